@@ -1,0 +1,121 @@
+#include "orb-errors.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "orb-astdio.hpp"
+#include "orb-options.hpp"
+#include "orb-processes.hpp"
+
+extern "C" {
+tarn_exit_callback tarn_exit_cb1 = nullptr;
+tarn_exit_callback __tarn_exit_cb = nullptr;
+}
+
+namespace orb::errors {
+namespace {
+struct State {
+  bool cont = false;  // a multi-piece error line is open
+} st;
+
+using namespace orb::astdio;
+}  // namespace
+
+bool expect_failure = false;
+
+void error_h() {
+  put(stderr, options::progname);
+  put(stderr, ":error: ");
+}
+
+static void open_error() {
+  if (!st.cont) {
+    error_h();
+    st.cont = true;
+  }
+}
+
+void error_c(const char* text) {
+  open_error();
+  put(stderr, text);
+}
+void error_c(const char* text, int32_t first, int32_t last) {
+  open_error();
+  put(stderr, text, first, last);
+}
+void error_c(int32_t value) {
+  open_error();
+  put_i32(stderr, value);
+}
+
+void error_e(const char* text) {
+  put(stderr, text);
+  new_line(stderr);
+  st.cont = false;
+  __tarn_fatal();
+}
+
+void error_e_std(std_string text) {
+  const std_string_bound* b = text.bounds;
+  int32_t len = b->dir == 0 ? b->right - b->left + 1 : b->left - b->right + 1;
+  if (len > 0) std::fwrite(text.base, 1, static_cast<size_t>(len), stderr);
+  new_line(stderr);
+  st.cont = false;
+  __tarn_fatal();
+}
+
+void error(const char* text) {
+  error_h();
+  put(stderr, text);
+  new_line(stderr);
+  __tarn_fatal();
+}
+
+void info(const char* text) {
+  put(stderr, options::progname);
+  put(stderr, ":info: ");
+  put(stderr, text);
+  new_line(stderr);
+}
+
+void internal_error(const char* text) {
+  put(stderr, options::progname);
+  put(stderr, ":internal error: ");
+  put(stderr, text);
+  new_line(stderr);
+  __tarn_fatal();
+}
+
+void report_h(const char* text) { put(stderr, text); }
+void report_c(const char* text) { put(stderr, text); }
+void report_c(int32_t value) { put_i32(stderr, value); }
+void report_now_c() { put_time(stderr, __tarn_now); }
+void report_e(const char* text) {
+  put(stderr, text);
+  new_line(stderr);
+}
+void report_e(std_string text) {
+  if (text.bounds->length > 0)
+    std::fwrite(text.base, 1, text.bounds->length, stderr);
+  new_line(stderr);
+}
+void newline_err() { new_line(stderr); }
+
+}  // namespace orb::errors
+
+extern "C" {
+
+void __tarn_fatal() {
+  __tarn_maybe_return_via_longjump(-1);
+  tarn_exit(orb::errors::expect_failure ? 0 : 1);
+}
+
+void tarn_exit(int32_t status) {
+  if (tarn_exit_cb1 != nullptr) tarn_exit_cb1(status);
+  if (__tarn_exit_cb != nullptr) __tarn_exit_cb(status);
+  std::exit(status);
+}
+
+void orb_overflow_error() { orb::errors::error("overflow detected"); }
+
+}  // extern "C"

@@ -1,0 +1,58 @@
+// Error, information and internal-error lines, the fatal path and the exit.
+#pragma once
+#include <cstdint>
+
+// Bounds of a VHDL string passed between compiled code and the run-time.
+struct std_string_bound {
+  int32_t left;
+  int32_t right;
+  uint8_t dir;
+  uint32_t length;
+};
+
+// A VHDL string value: its bytes and its bounds.
+struct std_string {
+  const char* base;
+  const std_string_bound* bounds;
+};
+
+// Source location passed by compiled code with reports and checks.
+struct tarn_location {
+  const char* filename;
+  int32_t line;
+  int32_t col;
+};
+
+using tarn_exit_callback = void (*)(int32_t status);
+
+extern "C" {
+extern tarn_exit_callback tarn_exit_cb1;
+extern tarn_exit_callback __tarn_exit_cb;
+[[noreturn]] void __tarn_fatal();
+[[noreturn]] void tarn_exit(int32_t status);
+[[noreturn]] void orb_overflow_error();
+}
+
+namespace orb::errors {
+
+extern bool expect_failure;
+
+void error_h();
+void error_c(const char* text);
+void error_c(const char* text, int32_t first, int32_t last);
+void error_c(int32_t value);
+[[noreturn]] void error_e(const char* text = "");
+[[noreturn]] void error_e_std(std_string text);
+[[noreturn]] void error(const char* text);
+void info(const char* text);
+[[noreturn]] void internal_error(const char* text);
+
+void report_h(const char* text);
+void report_c(const char* text);
+void report_c(int32_t value);
+void report_now_c();
+void report_e(const char* text);
+void report_e(std_string text);
+void newline_err();
+
+}  // namespace orb::errors

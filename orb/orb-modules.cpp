@@ -1,0 +1,12 @@
+#include "orb-modules.hpp"
+
+#include "orb-hooks.hpp"
+
+namespace orb::modules {
+
+// Registration order is the order in which modules are asked for options,
+// print their help lines and run their init, start and finish hooks:
+// hierarchy display, VCD, gzip VCD, wave file, VPI, SDF annotation, RTI dump.
+void register_modules() {}
+
+}  // namespace orb::modules

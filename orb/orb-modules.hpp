@@ -1,0 +1,6 @@
+// The registry of the optional modules.
+#pragma once
+
+namespace orb::modules {
+void register_modules();
+}

@@ -1,0 +1,469 @@
+#include "orb-processes.hpp"
+
+#include <csetjmp>
+#include <cstdlib>
+
+#include "orb-errors.hpp"
+#include "orb-hooks.hpp"
+#include "orb-options.hpp"
+#include "orb-signals.hpp"
+#include "orb-stack2.hpp"
+#include "orb-stats.hpp"
+#include "orb-tables.hpp"
+
+extern "C" {
+tarn_time __tarn_now = 0;
+}
+
+namespace orb::processes {
+
+tarn_time cycle_time = 0;
+int32_t current_delta = 0;
+int32_t nbr_cycles = 0;
+int32_t nbr_delta_cycles = 0;
+
+namespace {
+struct State {
+  bool elaborated = false;
+  growable_table<process_type, 1> process_table{16};
+  growable_table<process_id, 1> non_sensitized_process_table{2};
+  int32_t nbr_non_postponed_processes = 0;
+  int32_t nbr_postponed_processes = 0;
+  int32_t nbr_resumed_processes = 0;
+
+  // Ids of the processes to run in the current cycle, each stored once.
+  process_id* resume_table = nullptr;
+  int32_t last_resume_process = 0;
+  process_id* postponed_resume_table = nullptr;
+  int32_t last_postponed_resume_process = 0;
+
+  // The protected call of the simulation loop.
+  jmp_buf run_env;
+  volatile int32_t run_env_en = 0;
+} st;
+
+using orb::errors::error;
+using orb::errors::internal_error;
+namespace opt = orb::options;
+
+orb_stack_handle main_stack() { return static_cast<orb_stack_handle>(unithread::get_main_stack()); }
+
+process_type& current_process() { return st.process_table[unithread::get_current_process_id()]; }
+
+void process_register(void* this_, process_subprg proc, rti_context ctxt, process_state state,
+                      bool postponed) {
+  orb_stack_handle stack = nullptr;
+  if (state != STATE_SENSITIZED) {
+    stack = orb_stack_create(proc, this_);
+    if (stack == nullptr) internal_error("cannot allocate stack: memory exhausted");
+  }
+  st.process_table.increment_last();
+  process_id id = st.process_table.last();
+  st.process_table[id] = process_type{
+      .stack = stack,
+      .subprg = proc,
+      .this_ = this_,
+      .ctxt = ctxt,
+      .resumed = false,
+      .postponed = postponed,
+      .state = state,
+      .timeout = std_time_low,
+      .sensitivity = nullptr,
+  };
+  // The compiled code declares this process's drivers next.
+  unithread::set_current_process(id, nullptr);
+  if (state != STATE_SENSITIZED) st.non_sensitized_process_table.append(id);
+  if (postponed)
+    st.nbr_postponed_processes++;
+  else
+    st.nbr_non_postponed_processes++;
+}
+
+void register_with_rti(void* this_, process_subprg proc, const tarn_rtin_block* rti,
+                       void* ctxt_base, process_state state, bool postponed) {
+  process_register(this_, proc, rti_context{ctxt_base, rti}, state, postponed);
+}
+
+// Hands control back to the main stack until the process is resumed.
+void suspend(process_type& p) { orb_stack_switch(main_stack(), p.stack); }
+
+process_type& waiting_process() {
+  process_type& p = current_process();
+  if (p.state == STATE_SENSITIZED) error("wait statement in a sensitized process");
+  return p;
+}
+
+tarn_time checked_timeout(tarn_time delay) {
+  if (delay < 0) error("negative timeout clause");
+  return __tarn_now + delay;
+}
+
+void trace_process_run(process_id id, const process_type& p) {
+  using namespace orb::astdio;
+  put("run process ");
+  disp_process_name(stdout, id);
+  put(" [");
+  put(stdout, p.this_);
+  put("]");
+  new_line();
+}
+
+void run_one(process_id id) {
+  process_type& p = st.process_table[id];
+  if (!p.resumed) internal_error("run non-resumed process");
+  if (opt::trace_processes) trace_process_run(id, p);
+  p.resumed = false;
+  unithread::set_current_process(id, &p);
+  if (p.state == STATE_SENSITIZED)
+    p.subprg(p.this_);
+  else
+    orb_stack_switch(p.stack, main_stack());
+  if (opt::checks) {
+    signals::tarn_signal_internal_checks();
+    stack2::check_empty(unithread::get_stack2());
+  }
+}
+
+// Work shared with the thread layer when more than one thread is asked for.
+struct parallel_run {
+  process_id* table;
+  int32_t n;
+  int32_t next;
+} par;
+
+void parallel_worker() {
+  for (;;) {
+    int32_t i = unithread::atomic_inc(&par.next);
+    if (i > par.n) break;
+    run_one(par.table[i - 1]);
+  }
+}
+
+int32_t run_processes(bool postponed) {
+  if (opt::flag_stats) stats::start_processes();
+  process_id* table = postponed ? st.postponed_resume_table : st.resume_table;
+  int32_t& last = postponed ? st.last_postponed_resume_process : st.last_resume_process;
+  int32_t n = last;
+  last = 0;
+  st.nbr_resumed_processes += n;
+  if (opt::orb_nbr_threads == 1) {
+    for (int32_t i = 0; i < n; i++) run_one(table[i]);
+  } else {
+    par = {table, n, 1};
+    unithread::run_parallel(parallel_worker);
+  }
+  return n > 0 ? RUN_RESUMED : RUN_NONE;
+}
+
+tarn_time compute_next_time() {
+  tarn_time t = signals::find_next_time();
+  if (t == __tarn_now) return t;
+  for (int32_t i = 1; i <= st.non_sensitized_process_table.last(); i++) {
+    process_type& p = st.process_table[st.non_sensitized_process_table[i]];
+    if (p.state == STATE_WAIT && p.timeout >= 0 && p.timeout < t) {
+      // The signals gathered for t are no longer due first.
+      signals::flush_active_list();
+      t = p.timeout;
+      if (t == __tarn_now) return t;
+    }
+  }
+  return t;
+}
+
+int32_t initialization_phase() {
+  __tarn_now = 0;
+  signals::init_signals();
+  for (process_id id = 1; id <= st.process_table.last(); id++) resume_process(id);
+  run_processes(false);
+  run_processes(true);
+  __tarn_now = compute_next_time();
+  return RUN_RESUMED;
+}
+
+void resume_waiting_processes() {
+  for (int32_t i = 1; i <= st.non_sensitized_process_table.last(); i++) {
+    process_id id = st.non_sensitized_process_table[i];
+    process_type& p = st.process_table[id];
+    switch (p.state) {
+      case STATE_WAIT:
+        if (p.timeout == __tarn_now) {
+          p.timeout = std_time_low;
+          resume_process(id);
+          p.state = STATE_TIMEOUT;
+        } else {
+          for (sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
+            if (el->sig->event) {
+              resume_process(id);
+              break;
+            }
+          }
+        }
+        break;
+      case STATE_TIMEOUT:
+        internal_error("process in timeout");
+      case STATE_DELAYED:
+        if (p.timeout == __tarn_now) {
+          p.timeout = std_time_low;
+          resume_process(id);
+          p.state = STATE_SENSITIZED;
+        }
+        break;
+      case STATE_SENSITIZED:
+      case STATE_DEAD:
+        break;
+    }
+  }
+}
+
+int32_t simulation_cycle() {
+  if (opt::flag_stats) stats::start_update();
+  signals::update_signals();
+  if (opt::flag_stats) stats::start_resume();
+  resume_waiting_processes();
+  int32_t status = run_processes(false);
+  if (opt::flag_stats) stats::start_next_time();
+  tarn_time next = compute_next_time();
+  if (next == __tarn_now) {
+    if (__tarn_now == std_time_high && status == RUN_NONE) return RUN_FINISHED;
+    current_delta++;
+    return RUN_RESUMED;
+  }
+  current_delta = 0;
+  if (st.nbr_postponed_processes > 0) status = run_processes(true);
+  if (status == RUN_RESUMED) {
+    signals::flush_active_list();
+    if (opt::flag_stats) stats::start_next_time();
+    next = compute_next_time();
+    if (next == __tarn_now) error("postponed process causes a delta cycle");
+  }
+  __tarn_now = next;
+  return RUN_RESUMED;
+}
+
+void disp_now() {
+  using namespace orb::astdio;
+  put("Now is ");
+  put_time(stdout, __tarn_now);
+  put(" +");
+  put_i32(stdout, current_delta);
+  new_line();
+}
+
+process_id* new_resume_table(int32_t count) {
+  auto* t = static_cast<process_id*>(std::calloc(static_cast<size_t>(count > 0 ? count : 1),
+                                                 sizeof(process_id)));
+  if (t == nullptr) out_of_memory();
+  return t;
+}
+}  // namespace
+
+void unit_init() {
+  if (st.elaborated) return;
+  st.elaborated = true;
+  st.process_table.init();
+  st.non_sensitized_process_table.init();
+}
+
+void init() { st.process_table.init(); }
+
+void resume_process(process_id id) {
+  process_type& p = st.process_table[id];
+  if (p.resumed) return;
+  p.resumed = true;
+  if (p.postponed)
+    st.postponed_resume_table[st.last_postponed_resume_process++] = id;
+  else
+    st.resume_table[st.last_resume_process++] = id;
+}
+
+int32_t simulation() {
+  if (opt::orb_nbr_threads != 1) unithread::init();
+  st.resume_table = new_resume_table(st.nbr_non_postponed_processes);
+  st.postponed_resume_table = new_resume_table(st.nbr_postponed_processes);
+  st.last_resume_process = 0;
+  st.last_postponed_resume_process = 0;
+
+  if (__tarn_run_through_longjump(initialization_phase) != RUN_RESUMED) return -1;
+  current_delta = 0;
+  nbr_delta_cycles = 0;
+  nbr_cycles = 0;
+  if (__tarn_now != 0) {
+    cycle_time = 0;
+    hooks::call_cycle_hooks();
+  }
+  int32_t status;
+  for (;;) {
+    cycle_time = __tarn_now;
+    if (opt::disp_time) disp_now();
+    status = __tarn_run_through_longjump(simulation_cycle);
+    if (status == RUN_FAILURE) break;
+      if (current_delta == 0)
+      nbr_cycles++;
+    else
+      nbr_delta_cycles++;
+    if (status == RUN_FINISHED) break;
+    if (current_delta == 0) hooks::call_cycle_hooks();
+    if (current_delta >= opt::stop_delta) error("simulation stopped by --stop-delta");
+    if (__tarn_now > opt::stop_time) {
+      if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
+      break;
+    }
+  }
+  if (opt::orb_nbr_threads != 1) unithread::finish();
+  hooks::call_finish_hooks();
+  return status == RUN_FAILURE ? -1 : 0;
+}
+
+int32_t get_nbr_processes() { return st.process_table.count(); }
+
+int32_t get_nbr_sensitized_processes() {
+  int32_t n = 0;
+  for (process_id id = 1; id <= st.process_table.last(); id++)
+    if (st.process_table[id].state == STATE_SENSITIZED) n++;
+  return n;
+}
+
+int32_t get_nbr_resumed_processes() { return st.nbr_resumed_processes; }
+
+process_type& get_process(process_id id) { return st.process_table[id]; }
+
+// Until path names are available a process is shown by its id.
+void disp_process_name(FILE* stream, process_id id) {
+  orb::astdio::put(stream, "process#");
+  orb::astdio::put_i32(stream, id);
+}
+
+}  // namespace orb::processes
+
+using namespace orb::processes;
+
+extern "C" {
+
+void __tarn_process_register(void* this_, process_subprg proc, const tarn_rtin_block* rti,
+                             void* ctxt_base) {
+  register_with_rti(this_, proc, rti, ctxt_base, STATE_TIMEOUT, false);
+}
+void __tarn_sensitized_process_register(void* this_, process_subprg proc,
+                                        const tarn_rtin_block* rti, void* ctxt_base) {
+  register_with_rti(this_, proc, rti, ctxt_base, STATE_SENSITIZED, false);
+}
+void __tarn_postponed_process_register(void* this_, process_subprg proc,
+                                       const tarn_rtin_block* rti, void* ctxt_base) {
+  register_with_rti(this_, proc, rti, ctxt_base, STATE_TIMEOUT, true);
+}
+void __tarn_postponed_sensitized_process_register(void* this_, process_subprg proc,
+                                                  const tarn_rtin_block* rti, void* ctxt_base) {
+  register_with_rti(this_, proc, rti, ctxt_base, STATE_SENSITIZED, true);
+}
+void __tarn_always_register(void* this_, process_subprg proc) {
+  process_register(this_, proc, null_context, STATE_SENSITIZED, false);
+}
+void __tarn_initial_register(void* this_, process_subprg proc) {
+  process_register(this_, proc, null_context, STATE_SENSITIZED, false);
+}
+
+void __tarn_process_add_sensitivity(tarn_signal_ptr sig) {
+  orb::signals::resume_process_if_event(sig, get_nbr_processes());
+}
+
+void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig) {
+  process_type& p = current_process();
+  auto* el = static_cast<sensitivity_el*>(std::malloc(sizeof(sensitivity_el)));
+  if (el == nullptr) orb::out_of_memory();
+  *el = {sig, p.sensitivity};
+  p.sensitivity = el;
+}
+
+void __tarn_process_wait_set_timeout(tarn_time delay) {
+  current_process().timeout = checked_timeout(delay);
+}
+
+bool __tarn_process_wait_suspend() {
+  process_type& p = waiting_process();
+  p.state = STATE_WAIT;
+  suspend(p);
+  return p.state == STATE_TIMEOUT;
+}
+
+void __tarn_process_wait_close() {
+  process_type& p = current_process();
+  for (sensitivity_el* el = p.sensitivity; el != nullptr;) {
+    sensitivity_el* next = el->next;
+    std::free(el);
+    el = next;
+  }
+  p.sensitivity = nullptr;
+  p.timeout = std_time_low;
+}
+
+void __tarn_process_wait_timeout(tarn_time delay) {
+  process_type& p = waiting_process();
+  p.timeout = checked_timeout(delay);
+  p.state = STATE_WAIT;
+  suspend(p);
+}
+
+void __tarn_process_wait_exit() {
+  process_type& p = waiting_process();
+  p.state = STATE_DEAD;
+  for (;;) suspend(p);
+}
+
+void __tarn_process_delay(uint32_t delay) {
+  process_type& p = current_process();
+  p.timeout = __tarn_now + delay;
+  p.state = STATE_DELAYED;
+}
+
+void __tarn_protected_init(object_lock** obj) {
+  auto* lock = static_cast<object_lock*>(std::malloc(sizeof(object_lock)));
+  if (lock == nullptr) orb::out_of_memory();
+  *lock = {0, 0};
+  *obj = lock;
+}
+
+void __tarn_protected_enter(object_lock** obj) {
+  object_lock* lock = *obj;
+  process_id self = orb::unithread::get_current_process_id();
+  if (lock->process == 0) {
+    if (lock->count != 0) internal_error("protected_enter");
+    lock->process = self;
+    lock->count = 1;
+  } else {
+    if (lock->process != self) internal_error("protected_enter(2)");
+    lock->count++;
+  }
+}
+
+void __tarn_protected_leave(object_lock** obj) {
+  object_lock* lock = *obj;
+  if (lock->process != orb::unithread::get_current_process_id())
+    internal_error("protected_leave(1)");
+  if (lock->count <= 0) internal_error("protected_leave(2)");
+  if (--lock->count == 0) lock->process = 0;
+}
+
+void __tarn_protected_fini(object_lock** obj) {
+  object_lock* lock = *obj;
+  if (lock->count != 0 || lock->process != 0) internal_error("protected_fini");
+  std::free(lock);
+  *obj = nullptr;
+}
+
+int32_t __tarn_run_through_longjump(run_proc proc) {
+  st.run_env_en = 1;
+  if (setjmp(st.run_env) != 0) {
+    st.run_env_en = 0;
+    return RUN_FAILURE;
+  }
+  int32_t result = proc();
+  st.run_env_en = 0;
+  return result;
+}
+
+void __tarn_maybe_return_via_longjump(int32_t status) {
+  (void)status;  // the protected call always yields the failure status
+  if (st.run_env_en) longjmp(st.run_env, 1);
+}
+
+}  // extern "C"

@@ -1,0 +1,101 @@
+// Processes, sensitivity, waits, protected-object locks and the simulation
+// loop.
+#pragma once
+#include <cstdint>
+
+#include "orb-astdio.hpp"
+#include "orb-rtis.hpp"
+#include "orb-stack.hpp"
+#include "orb-unithread.hpp"
+
+struct tarn_signal;
+using tarn_signal_ptr = tarn_signal*;
+
+enum process_state : uint8_t {
+  STATE_SENSITIZED = 0,
+  STATE_DELAYED = 1,
+  STATE_WAIT = 2,
+  STATE_TIMEOUT = 3,
+  STATE_DEAD = 4,
+};
+
+using process_subprg = void (*)(void* instance);
+
+struct sensitivity_el {
+  tarn_signal_ptr sig;
+  sensitivity_el* next;
+};
+
+struct process_type {
+  orb_stack_handle stack;
+  process_subprg subprg;
+  void* this_;
+  rti_context ctxt;
+  bool resumed;
+  bool postponed;
+  process_state state;
+  tarn_time timeout;
+  sensitivity_el* sensitivity;
+};
+
+// Run status values.
+enum : int32_t { RUN_NONE = 1, RUN_RESUMED = 2, RUN_FINISHED = 3, RUN_FAILURE = -1 };
+
+struct object_lock {
+  process_id process;
+  int32_t count;
+};
+
+using run_proc = int32_t (*)();
+
+extern "C" {
+extern tarn_time __tarn_now;
+
+void __tarn_process_register(void* this_, process_subprg proc, const tarn_rtin_block* rti,
+                             void* ctxt_base);
+void __tarn_sensitized_process_register(void* this_, process_subprg proc,
+                                        const tarn_rtin_block* rti, void* ctxt_base);
+void __tarn_postponed_process_register(void* this_, process_subprg proc,
+                                       const tarn_rtin_block* rti, void* ctxt_base);
+void __tarn_postponed_sensitized_process_register(void* this_, process_subprg proc,
+                                                  const tarn_rtin_block* rti, void* ctxt_base);
+void __tarn_always_register(void* this_, process_subprg proc);
+void __tarn_initial_register(void* this_, process_subprg proc);
+void __tarn_process_add_sensitivity(tarn_signal_ptr sig);
+
+void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig);
+void __tarn_process_wait_set_timeout(tarn_time delay);
+bool __tarn_process_wait_suspend();
+void __tarn_process_wait_close();
+void __tarn_process_wait_timeout(tarn_time delay);
+void __tarn_process_wait_exit();
+void __tarn_process_delay(uint32_t delay);
+
+void __tarn_protected_init(object_lock** obj);
+void __tarn_protected_enter(object_lock** obj);
+void __tarn_protected_leave(object_lock** obj);
+void __tarn_protected_fini(object_lock** obj);
+
+int32_t __tarn_run_through_longjump(run_proc proc);
+void __tarn_maybe_return_via_longjump(int32_t status);
+}
+
+namespace orb::processes {
+
+extern tarn_time cycle_time;
+extern int32_t current_delta;
+extern int32_t nbr_cycles;
+extern int32_t nbr_delta_cycles;
+
+void unit_init();  // once, from orb_init
+void init();       // before elaboration
+int32_t simulation();
+void resume_process(process_id id);
+
+int32_t get_nbr_processes();
+int32_t get_nbr_sensitized_processes();
+int32_t get_nbr_resumed_processes();
+process_type& get_process(process_id id);
+void disp_process_name(FILE* stream, process_id id);
+
+}  // namespace orb::processes

@@ -1,0 +1,72 @@
+/* Coroutine switch: saves the callee-saved registers and the stack pointer
+   of the running context into *from and resumes the context saved in *to.
+   A new stack starts in orb_stack_start, which calls orb_stack_loop with the
+   function and argument left in its initial frame. */
+
+#if defined(__x86_64__)
+        .text
+        .globl  orb_stack_switch
+        .type   orb_stack_switch, @function
+orb_stack_switch:               /* rdi = to, rsi = from */
+        pushq   %rbp
+        pushq   %rbx
+        pushq   %r12
+        pushq   %r13
+        pushq   %r14
+        pushq   %r15
+        movq    %rsp, (%rsi)
+        movq    (%rdi), %rsp
+        popq    %r15
+        popq    %r14
+        popq    %r13
+        popq    %r12
+        popq    %rbx
+        popq    %rbp
+        ret
+        .size   orb_stack_switch, .-orb_stack_switch
+
+        .globl  orb_stack_start
+        .type   orb_stack_start, @function
+orb_stack_start:                /* r12 = func, r13 = arg */
+        movq    %r12, %rdi
+        movq    %r13, %rsi
+        andq    $-16, %rsp
+        call    orb_stack_loop
+        ud2
+        .size   orb_stack_start, .-orb_stack_start
+
+#elif defined(__i386__)
+        .text
+        .globl  orb_stack_switch
+        .type   orb_stack_switch, @function
+orb_stack_switch:               /* 4(%esp) = to, 8(%esp) = from */
+        movl    4(%esp), %eax
+        movl    8(%esp), %edx
+        pushl   %ebp
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        movl    %esp, (%edx)
+        movl    (%eax), %esp
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+        ret
+        .size   orb_stack_switch, .-orb_stack_switch
+
+        .globl  orb_stack_start
+        .type   orb_stack_start, @function
+orb_stack_start:                /* esi = func, edi = arg */
+        andl    $-16, %esp
+        subl    $8, %esp
+        pushl   %edi
+        pushl   %esi
+        call    orb_stack_loop
+        ud2
+        .size   orb_stack_start, .-orb_stack_start
+#else
+#error "no stack switch for this processor"
+#endif
+
+        .section .note.GNU-stack,"",@progbits

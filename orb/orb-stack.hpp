@@ -1,0 +1,18 @@
+// Coroutine stacks of processes with wait statements, and the memory-fault
+// handler that grows them on demand.
+#pragma once
+#include <cstdint>
+
+// The address of the two-word descriptor at the top of a stack region:
+// word 0 the saved stack pointer, word 1 the committed size.
+using orb_stack_handle = void**;
+using orb_stack_func = void (*)(void* arg);
+
+extern "C" {
+void orb_stack_init();
+orb_stack_handle orb_stack_allocate();
+orb_stack_handle orb_stack_create(orb_stack_func func, void* arg);
+[[noreturn]] void orb_stack_loop(orb_stack_func func, void* arg);
+void orb_stack_switch(orb_stack_handle to, orb_stack_handle from);
+void orb_stack_new_thread();
+}

@@ -1,0 +1,132 @@
+#include "orb-stats.hpp"
+
+#include <sys/times.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "orb-astdio.hpp"
+#include "orb-processes.hpp"
+
+namespace orb::stats {
+namespace {
+enum phase : uint8_t { ELABORATION, INTERNAL_ELAB, PROCESSES, UPDATE, NEXT_TIME, RESUME };
+
+struct State {
+  bool elaborated = false;
+  time_stats counters[6];
+  time_stats init_time;
+  time_stats last_time;
+  uint8_t current_phase;
+  int32_t clk_tck;
+} st;
+
+time_stats operator-(time_stats a, time_stats b) {
+  return {a.wall - b.wall, a.user - b.user, a.sys - b.sys};
+}
+time_stats operator+(time_stats a, time_stats b) {
+  return {a.wall + b.wall, a.user + b.user, a.sys + b.sys};
+}
+
+time_stats get_stats() {
+  time_stats t;
+  orb_get_times(&t.wall, &t.user, &t.sys);
+  return t;
+}
+
+void change_counter(uint8_t p) {
+  time_stats now = get_stats();
+  st.counters[st.current_phase] = st.counters[st.current_phase] + (now - st.last_time);
+  st.last_time = now;
+  st.current_phase = p;
+}
+
+void put_ticks(int32_t t) {
+  std::printf("%3d.%03d", t / st.clk_tck, (t % st.clk_tck) * 1000 / st.clk_tck);
+}
+
+void put_stats(const char* label, time_stats t) {
+  using namespace orb::astdio;
+  put(label);
+  put("wall: ");
+  put_ticks(t.wall);
+  put("  user: ");
+  put_ticks(t.user);
+  put("  sys: ");
+  put_ticks(t.sys);
+  new_line();
+}
+
+void put_count(const char* label, int32_t n) {
+  orb::astdio::put(label);
+  orb::astdio::put_i32(stdout, n);
+  orb::astdio::new_line();
+}
+}  // namespace
+
+void unit_init() {
+  if (st.elaborated) return;
+  st.elaborated = true;
+  for (time_stats& c : st.counters) c = {0, 0, 0};
+}
+
+void start_elaboration() {
+  st.clk_tck = orb_get_clk_tck();
+  st.init_time = get_stats();
+  st.last_time = st.init_time;
+  st.current_phase = ELABORATION;
+}
+
+void start_order() { change_counter(INTERNAL_ELAB); }
+void start_processes() { change_counter(PROCESSES); }
+void start_update() { change_counter(UPDATE); }
+void start_next_time() { change_counter(NEXT_TIME); }
+void start_resume() { change_counter(RESUME); }
+void end_simulation() { change_counter(st.current_phase); }
+
+void disp_stats() {
+  const time_stats* c = st.counters;
+  put_stats("total:          ", st.last_time - st.init_time);
+  put_stats(" elab:          ", c[ELABORATION]);
+  put_stats(" internal elab: ", c[INTERNAL_ELAB]);
+  put_stats(" cycle (sum):   ", c[PROCESSES] + c[RESUME] + c[UPDATE] + c[NEXT_TIME]);
+  put_stats("  processes:    ", c[PROCESSES]);
+  put_stats("  resume:       ", c[RESUME]);
+  put_stats("  update:       ", c[UPDATE]);
+  put_stats("  next compute: ", c[NEXT_TIME]);
+
+  put_count("Number of delta cycles: ", processes::nbr_delta_cycles);
+  put_count("Number of non-delta cycles: ", processes::nbr_cycles);
+
+  put_count("Number of processes: ", processes::get_nbr_processes());
+  put_count("Number of sensitized processes: ", processes::get_nbr_sensitized_processes());
+  int32_t resumed = processes::get_nbr_resumed_processes();
+  put_count("Number of resumed processes: ", resumed);
+  int32_t cycles = processes::nbr_delta_cycles + processes::nbr_cycles;
+  orb::astdio::put("Average number of resumed processes per cycle: ");
+  if (cycles == 0)
+    orb::astdio::put("-");
+  else
+    orb::astdio::put_i32(stdout, resumed / cycles);
+  orb::astdio::new_line();
+}
+
+}  // namespace orb::stats
+
+extern "C" {
+
+void orb_get_times(int32_t* wall, int32_t* user, int32_t* sys) {
+  struct tms t;
+  clock_t w = times(&t);
+  if (w == static_cast<clock_t>(-1)) {
+    *wall = *user = *sys = 0;
+    return;
+  }
+  *wall = static_cast<int32_t>(w);
+  *user = static_cast<int32_t>(t.tms_utime);
+  *sys = static_cast<int32_t>(t.tms_stime);
+}
+
+int32_t orb_get_clk_tck() { return static_cast<int32_t>(sysconf(_SC_CLK_TCK)); }
+
+}  // extern "C"
