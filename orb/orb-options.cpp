@@ -107,17 +107,22 @@ tarn_time decode_stop_time(const char* arg, const char* value) {
   for (int32_t i = 0; i < unit_len; i++) unit[i] = to_lower(value[v.pos + i]);
   for (const time_unit_name& u : stop_time_units) {
     if (std::memcmp(unit, u.name, 3) == 0)
-      return static_cast<tarn_time>(static_cast<uint64_t>(count) * static_cast<uint64_t>(u.fs));
+      return count > std_time_high / u.fs ? std_time_high : count * u.fs;
   }
   error_quoting("bad unit name for '", arg);
 }
 
-// A count with nothing after its digits, clamped to 31 bits.
-int32_t decode_count(const char* arg, const char* value) {
+// A count with nothing after its digits; a value past 31 bits is clamped
+// or refused.
+int32_t decode_count(const char* arg, const char* value, bool clamp) {
   auto len = static_cast<int32_t>(std::strlen(value));
   extracted_integer v = extract_integer(value, 0, len - 1);
   if (!v.found || v.pos != len) error_quoting("bad value in '", arg);
-  return v.value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v.value);
+  if (v.value > INT32_MAX) {
+    if (!clamp) error_quoting("bad value in '", arg);
+    return INT32_MAX;
+  }
+  return static_cast<int32_t>(v.value);
 }
 
 void decode_assert_level(const char* value) {
@@ -162,10 +167,10 @@ void decode_time_resolution(const char* arg, const char* value) {
   }
 }
 
-void decode_stack_size(const char* value, bool max) {
-  auto len = static_cast<int32_t>(std::strlen(value));
+void decode_stack_size(const char* arg, const char* value, bool max) {
+  auto len = static_cast<int32_t>(std::strlen(arg));
   const char* name = max ? "--stack-max-size" : "--stack-size";
-  int32_t size = extract_size(value, 0, len - 1, name);
+  int32_t size = extract_size(arg, static_cast<int32_t>(value - arg), len - 1, name);
   if (max) {
     stack_max_size = size;
     if (stack_size > stack_max_size) stack_size = stack_max_size;
@@ -213,19 +218,19 @@ bool decode_one(const char* arg) {
   } else if ((v = value_of(arg, "--stop-time=")) && *v) {
     stop_time = decode_stop_time(arg, v);
   } else if ((v = value_of(arg, "--stop-delta=")) && *v) {
-    stop_delta = decode_count(arg, v);
+    stop_delta = decode_count(arg, v, true);
   } else if ((v = value_of(arg, "--assert-level=")) && *v) {
     decode_assert_level(v);
   } else if (std::strcmp(arg, "--expect-failure") == 0) {
     errors::expect_failure = true;
   } else if ((v = value_of(arg, "--stack-size="))) {
-    decode_stack_size(v, false);
+    decode_stack_size(arg, v, false);
   } else if ((v = value_of(arg, "--stack-max-size="))) {
-    decode_stack_size(v, true);
+    decode_stack_size(arg, v, true);
   } else if ((v = value_of(arg, "--activity="))) {
     decode_activity(v);
   } else if ((v = value_of(arg, "--threads="))) {
-    orb_nbr_threads = decode_count(arg, v);
+    orb_nbr_threads = decode_count(arg, v, false);
   } else if (!hooks::call_option_hooks(arg)) {
     error_c("unknown option '");
     error_c(arg);
@@ -241,39 +246,40 @@ extracted_integer extract_integer(const char* text, int32_t first, int32_t last)
   int32_t pos = first;
   while (pos <= last && text[pos] == ' ') pos++;
   if (pos > last || text[pos] < '0' || text[pos] > '9') return {false, 0, pos};
-  uint64_t value = 0;
+  // Saturates at the highest value instead of wrapping.
+  int64_t value = 0;
   while (pos <= last && text[pos] >= '0' && text[pos] <= '9') {
-    value = value * 10 + static_cast<uint64_t>(text[pos] - '0');
+    int digit = text[pos] - '0';
+    value = value > (INT64_MAX - digit) / 10 ? INT64_MAX : value * 10 + digit;
     pos++;
   }
-  return {true, static_cast<int64_t>(value), pos};
+  return {true, value, pos};
 }
 
 int32_t extract_size(const char* text, int32_t first, int32_t last, const char* option_name) {
   extracted_integer v = extract_integer(text, first, last);
-  uint64_t size = v.found ? static_cast<uint64_t>(v.value) : 1;
+  int64_t size = v.found ? v.value : 1;
   int32_t rest = last - v.pos + 1;
   auto bad_unit = [&]() {
     error_c("bad memory unit for option ");
     error_e(option_name);
   };
+  int64_t multiplier = 1;
   if (rest == 1 || rest == 2) {
     char m = text[v.pos];
     if (m == 'k' || m == 'K')
-      size *= 1024;
+      multiplier = 1024;
     else if (m == 'm' || m == 'M')
-      size *= 1048576;
+      multiplier = 1048576;
     else
       bad_unit();
     if (rest == 2 && text[v.pos + 1] != 'b' && text[v.pos + 1] != 'o') bad_unit();
   } else if (rest != 0) {
     bad_unit();
   }
-  if (size > INT32_MAX) {
-    error_c("value too large for option ");
-    error_e(option_name);
-  }
-  return static_cast<int32_t>(size);
+  // The text is the whole argument, so that it can be named.
+  if (size > INT32_MAX / multiplier) error_quoting("bad value in '", text);
+  return static_cast<int32_t>(size * multiplier);
 }
 
 void set_time_resolution(char unit) {
