@@ -174,6 +174,11 @@ void orb_stack_loop(orb_stack_func func, void* arg) {
   for (;;) func(arg);
 }
 
+// Entered from the first frame of a new stack.
+__attribute__((visibility("hidden"))) void orb_stack_run(orb_stack_func func, void* arg) {
+  orb_stack_loop(func, arg);
+}
+
 void orb_stack_new_thread() {
   st.main_context[0] = nullptr;
   st.main_context[1] = nullptr;
