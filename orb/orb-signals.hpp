@@ -1,9 +1,11 @@
 // The signal kernel: signal records, drivers, nets and the per-cycle update.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "orb-astdio.hpp"
 #include "orb-rtis.hpp"
+#include "orb-tables.hpp"
 #include "orb-types.hpp"
 #include "orb-unithread.hpp"
 
@@ -16,11 +18,23 @@ struct sig_conversion_type;
 struct tarn_signal;
 using tarn_signal_ptr = tarn_signal*;
 
+// A compiled resolution function: instance, target (the resolved signal),
+// one flag per driver telling whether it contributes, the number of
+// contributing drivers, the number of drivers and the number of ports. It
+// stores its result in the driving value of the resolved signal(s).
+using resolver_fn = void (*)(void* instance, void* target, const bool* drivers_on,
+                             uint32_t nbr_active, uint32_t nbr_drivers, uint32_t nbr_ports);
+// A compiled conversion function: reads its sources, writes its
+// destinations' values.
+using conversion_fn = void (*)(void* instance);
+using guard_fn = bool (*)(void* instance);
+
 struct tarn_signal_flags {
   uint8_t order_state : 3;
   uint8_t unused : 1;
   uint8_t cycle_event : 1;
 };
+static_assert(sizeof(tarn_signal_flags) == 1);
 
 // The variant part of a signal record, selected by `signal_mode`.
 struct tarn_signal_data {
@@ -37,7 +51,7 @@ struct tarn_signal_data {
       transaction* attribute_transactions;
     };
     struct {
-      bool (*guard_function)(void*);
+      guard_fn guard_function;
       void* guard_instance;
     };
     sig_conversion_type* conversion;
@@ -65,12 +79,191 @@ struct tarn_signal {
   tarn_signal_ptr* ports;
   tarn_signal_data s;
 };
+// Compiled code reads and writes these fields directly.
+static_assert(offsetof(tarn_signal, value) == 0);
+static_assert(offsetof(tarn_signal, driving_value) == 8);
+static_assert(offsetof(tarn_signal, last_value) == 16);
+static_assert(offsetof(tarn_signal, last_event) == 24);
+static_assert(offsetof(tarn_signal, last_active) == 32);
+static_assert(offsetof(tarn_signal, link) == 40);
+static_assert(offsetof(tarn_signal, event) == 40 + sizeof(void*));
+static_assert(offsetof(tarn_signal, has_active) == 42 + sizeof(void*));
+
+// Transactions and drivers.
+enum transaction_kind : uint8_t { TRANS_VALUE = 0, TRANS_DIRECT = 1, TRANS_NULL = 2, TRANS_ERROR = 3 };
+
+struct transaction {
+  transaction_kind kind;
+  int32_t line;
+  transaction* next;
+  tarn_time time;
+  union {
+    value_union value;     // TRANS_VALUE
+    void* value_location;  // TRANS_DIRECT
+    const char* file;      // TRANS_ERROR
+  };
+};
+
+struct driver_type {
+  transaction* first_transaction;
+  transaction* last_transaction;
+  int32_t process_id;
+};
+
+// Resolution of one resolved signal: shared by all its scalar elements.
+struct resolved_signal_type {
+  resolver_fn resolution_function;
+  void* instance;
+  void* target;
+  sig_table_range signal_range;
+  tarn_time disconnect_time;
+};
+
+struct sig_conversion_type {
+  conversion_fn function;
+  void* instance;
+  sig_table_range source_range;
+  sig_table_range dest_range;
+};
+
+// What to do on an event of a signal.
+enum action_kind : uint8_t { ACTION_SIGNAL = 0, ACTION_PROCESS = 1 };
+
+struct action_list {
+  action_kind kind;
+  action_list* next;
+  union {
+    tarn_signal_ptr signal;  // ACTION_SIGNAL
+    int32_t process_id;      // ACTION_PROCESS
+  };
+};
+
+// Net codes of a signal; a positive net is the propagation-table index of
+// the net's header.
+constexpr int32_t no_signal_net = 0;
+constexpr int32_t net_one_driver = -1;
+constexpr int32_t net_one_direct = -2;
+constexpr int32_t net_one_resolved = -3;
+
+// The ordering state of a signal while nets are built.
+enum propag_order_flag : uint8_t {
+  PROPAG_NONE = 0,
+  PROPAG_BEING_DRIVING = 1,
+  PROPAG_DRIVING = 2,
+  PROPAG_BEING_EFFECTIVE = 3,
+  PROPAG_DONE = 4,
+};
+
+// The kinds of propagation steps, in their declared order (the names below
+// follow the same order).
+#define ORB_PROPAGATION_KINDS(X)            \
+  X(DRV_ERROR, "Drv error ")                \
+  X(DRV_ONE_DRIVER, "Drv (1 drv) ")         \
+  X(EFF_ONE_DRIVER, "Eff (1 drv) ")         \
+  X(DRV_ONE_PORT, "Drv (1 prt) ")           \
+  X(EFF_ONE_PORT, "Eff (1 prt) ")           \
+  X(DRV_ONE_RESOLVED, "Drv 1 resolved ")    \
+  X(EFF_ONE_RESOLVED, "Eff 1 resolved ")    \
+  X(DRV_MULTIPLE, "Drv multiple ")          \
+  X(EFF_MULTIPLE, "Eff multiple ")          \
+  X(EFF_ACTUAL, "Eff Actual ")              \
+  X(IMP_FORWARD, "Forward ")                \
+  X(IMP_FORWARD_BUILD, "Forward_Build ")    \
+  X(IMP_GUARD, "Guard ")                    \
+  X(IMP_STABLE, "Stable ")                  \
+  X(IMP_QUIET, "Quiet ")                    \
+  X(IMP_TRANSACTION, "Transaction ")        \
+  X(IMP_DELAYED, "Delayed ")                \
+  X(IN_CONVERSION, "In conv ")              \
+  X(OUT_CONVERSION, "Out conv ")            \
+  X(PROP_END, "end ")
+
+enum propagation_kind_type : uint8_t {
+#define X(kind, name) kind,
+  ORB_PROPAGATION_KINDS(X)
+#undef X
+};
+constexpr int nbr_propagation_kinds = PROP_END + 1;
+static_assert(nbr_propagation_kinds == 20);
+
+// An implicit signal to schedule when its prefix is updated; only while
+// nets are built.
+struct forward_build_type {
+  tarn_signal_ptr source;
+  tarn_signal_ptr target;
+};
+
+struct propagation_type {
+  propagation_kind_type kind;
+  union {
+    tarn_signal_ptr signal;
+    resolved_signal_type* resolution;
+    sig_conversion_type* conversion;
+    forward_build_type* forward;
+    bool updated;  // PROP_END: the net still has to be processed
+  };
+};
+static_assert(sizeof(propagation_type) == 2 * sizeof(void*));
 
 extern "C" {
 extern tarn_signal_ptr __tarn_signal_active_chain;
+
+// Elaboration: names, creation, initial values.
+void __tarn_signal_name_rti(const tarn_rtin_object* obj, const tarn_rtin_block* ctxt,
+                            void* addr);
+void __tarn_signal_merge_rti(tarn_signal_ptr sig, const tarn_rtin_object* obj);
+uint32_t __tarn_signal_get_nbr_drivers(tarn_signal_ptr sig);
+uint32_t __tarn_signal_get_nbr_ports(tarn_signal_ptr sig);
+
+#define X(sfx, mode, ctype)                                                                  \
+  tarn_signal_ptr __tarn_create_signal_##sfx(ctype init, resolver_fn fn, void* instance);  \
+  void __tarn_signal_init_##sfx(tarn_signal_ptr sig, ctype val);                             \
+  void __tarn_signal_associate_##sfx(tarn_signal_ptr sig, ctype val);                        \
+  void __tarn_signal_start_assign_##sfx(tarn_signal_ptr sig, tarn_time reject, ctype val,   \
+                                        tarn_time after);                                    \
+  void __tarn_signal_next_assign_##sfx(tarn_signal_ptr sig, ctype val, tarn_time after);     \
+  void __tarn_signal_simple_assign_##sfx(tarn_signal_ptr sig, ctype val);                    \
+  ctype __tarn_signal_driving_value_##sfx(tarn_signal_ptr sig);
+ORB_VALUE_MODES(X)
+#undef X
+
+// Drivers.
+void __tarn_process_add_driver(tarn_signal_ptr sig);
+void __tarn_signal_direct_driver(tarn_signal_ptr sig, void* value_location);
+
+// Assignments of null and of values that failed a range check.
+void __tarn_signal_start_assign_null(tarn_signal_ptr sig, tarn_time reject, tarn_time after);
+void __tarn_signal_disconnect(tarn_signal_ptr sig);
+void __tarn_signal_start_assign_error(tarn_signal_ptr sig, tarn_time reject, tarn_time after,
+                                      const char* file, int32_t line);
+void __tarn_signal_simple_assign_error(tarn_signal_ptr sig, const char* file, int32_t line);
+void __tarn_signal_next_assign_error(tarn_signal_ptr sig, tarn_time after, const char* file,
+                                     int32_t line);
+
+// Reading drivers and ports (resolution functions, 'driving, 'driving_value).
+value_union* __tarn_signal_read_driver(tarn_signal_ptr sig, int32_t index);
+value_union* __tarn_signal_read_port(tarn_signal_ptr sig, int32_t index);
+bool __tarn_signal_driving(tarn_signal_ptr sig);
 }
 
 namespace orb::signals {
+
+// Zero-delay assignment through a direct driver, inlined in compiled
+// processes: store the value in the driver's storage, and chain the signal
+// when it must be updated (a compare and at most two stores, no call).
+#define X(sfx, mode, ctype)                                                       \
+  inline void assign_direct_##sfx(tarn_signal_ptr sig, ctype* driver, ctype v) { \
+    *driver = v;                                                                  \
+    if ((sig->has_active || sig->value.sfx != v) && sig->link == nullptr) {       \
+      sig->link = __tarn_signal_active_chain;                                     \
+      __tarn_signal_active_chain = sig;                                           \
+    }                                                                             \
+  }
+ORB_VALUE_MODES(X)
+#undef X
+
+// Display names of the propagation kinds, indexed by kind.
+extern const char* const propagation_kind_names[nbr_propagation_kinds];
 
 void unit_init();  // once, from orb_init
 void init();       // before elaboration
@@ -81,5 +274,43 @@ tarn_time find_next_time();
 void flush_active_list();
 void tarn_signal_internal_checks();
 void resume_process_if_event(tarn_signal_ptr sig, process_id id);
+
+// Signal records and chains.
+tarn_signal_ptr create_signal(mode_type mode, value_union init, mode_signal_type signal_mode,
+                              resolver_fn fn, void* instance);
+mode_signal_type get_current_mode_signal();
+int32_t signal_ptr_to_index(tarn_signal_ptr sig);
+bool is_signal_guarded(tarn_signal_ptr sig);
+void add_active_chain(tarn_signal_ptr sig);
+void mark_active(tarn_signal_ptr sig);
+void set_effective_value(tarn_signal_ptr sig, value_union val);
+void append_port(tarn_signal_ptr sig, tarn_signal_ptr port);
+tarn_signal_ptr get_signal_end();
+growable_table<tarn_signal_ptr, 0>& sig_table();
+
+// Drivers.
+bool tarn_signal_add_driver(tarn_signal_ptr sig, transaction* trans);
+void check_new_source(tarn_signal_ptr sig);
+int32_t find_driver(tarn_signal_ptr sig);
+driver_type* get_driver(tarn_signal_ptr sig);
+
+// Resolution and conversions.
+void compute_resolved_signal(resolved_signal_type* resolv);
+void call_conversion_function(sig_conversion_type* conv);
+void set_conversion_activity(sig_conversion_type* conv);
+// The std_logic resolver whose single-source signals lose their resolution
+// record when nets are built; by default the std_logic_1164 one.
+void set_std_logic_resolver(resolver_fn fn);
+
+// Nets and the propagation table.
+void order_signal(tarn_signal_ptr sig, propag_order_flag order);
+bool is_eff_drv(tarn_signal_ptr sig);
+growable_table<propagation_type, 1>& propagation_table();
+int32_t get_propagation_net(int32_t index);
+
+// Counters for the statistics.
+int32_t get_nbr_future();
+int32_t get_nbr_active();
+int32_t get_nbr_events();
 
 }  // namespace orb::signals

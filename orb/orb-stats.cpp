@@ -7,6 +7,7 @@
 
 #include "orb-astdio.hpp"
 #include "orb-processes.hpp"
+#include "orb-signals.hpp"
 
 namespace orb::stats {
 namespace {
@@ -62,6 +63,65 @@ void put_count(const char* label, int32_t n) {
   orb::astdio::put_i32(stdout, n);
   orb::astdio::new_line();
 }
+
+void disp_signal_stats() {
+  using namespace orb::astdio;
+  auto& table = signals::sig_table();
+  put_count("Number of simple signals: ", table.count());
+  put_count("Number of signals with projected wave: ", signals::get_nbr_future());
+
+  int32_t non_driven = 0, resolved = 0, multi_sourced = 0, with_activity = 0;
+  int32_t drivers = 0, direct_drivers = 0;
+  int32_t per_mode[nbr_value_modes] = {};
+  for (int32_t i = 0; i <= table.last(); i++) {
+    const tarn_signal* sig = table[i];
+    if (is_user_signal_mode(sig->s.signal_mode)) {
+      uint32_t n = sig->s.nbr_drivers;
+      if (n == 0) non_driven++;
+      if (n + sig->nbr_ports > 1) multi_sourced++;
+      if (sig->s.resolution != nullptr) resolved++;
+      drivers += static_cast<int32_t>(n);
+      for (uint32_t j = 0; j < n; j++)
+        if (sig->s.drivers[j].last_transaction->kind == TRANS_DIRECT) direct_drivers++;
+    }
+    per_mode[sig->mode]++;
+    if (sig->has_active) with_activity++;
+  }
+  put_count("Number of non-driven simple signals: ", non_driven);
+  put_count("Number of resolved simple signals: ", resolved);
+  put_count("Number of multi-sourced signals: ", multi_sourced);
+  put_count("Number of signals whose activity is managed: ", with_activity);
+  put_count("Number of drivers: ", drivers);
+  put_count("Number of direct drivers: ", direct_drivers);
+
+  static constexpr const char* mode_labels[nbr_value_modes] = {"B2: ",  "E8: ",  "E32:",
+                                                               "I32:", "I64:", "F64:"};
+  put("Number of signals per mode:");
+  new_line();
+  for (int m = 0; m < nbr_value_modes; m++) {
+    put("  ");
+    put(mode_labels[m]);
+    put("  ");
+    put_i32(stdout, per_mode[m]);
+    new_line();
+  }
+  new_line();
+
+  auto& prop = signals::propagation_table();
+  int32_t per_kind[nbr_propagation_kinds] = {};
+  for (int32_t i = 1; i <= prop.last(); i++) per_kind[prop[i].kind]++;
+  put_count("Propagation table length: ", prop.count());
+  put("Propagation table count:");
+  new_line();
+  for (int k = 0; k < nbr_propagation_kinds; k++) {
+    if (per_kind[k] == 0) continue;
+    put("  ");
+    put(signals::propagation_kind_names[k]);
+    put(": ");
+    put_i32(stdout, per_kind[k]);
+    new_line();
+  }
+}
 }  // namespace
 
 void unit_init() {
@@ -95,8 +155,12 @@ void disp_stats() {
   put_stats("  update:       ", c[UPDATE]);
   put_stats("  next compute: ", c[NEXT_TIME]);
 
+  disp_signal_stats();
+
   put_count("Number of delta cycles: ", processes::nbr_delta_cycles);
   put_count("Number of non-delta cycles: ", processes::nbr_cycles);
+  put_count("Nbr of events: ", signals::get_nbr_events());
+  put_count("Nbr of active: ", signals::get_nbr_active());
 
   put_count("Number of processes: ", processes::get_nbr_processes());
   put_count("Number of sensitized processes: ", processes::get_nbr_sensitized_processes());

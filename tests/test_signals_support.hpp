@@ -1,0 +1,93 @@
+// Support of the signal kernel tests.
+//
+// Runs a piece of kernel work in a child process, so that every case starts
+// from a fresh kernel and fatal paths can be observed: the child's exit
+// status, its standard output and error, and the text its body returned.
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+struct isolated_result {
+  int status;        // exit status, or 128 + signal number
+  std::string out;   // standard output
+  std::string err;   // standard error
+  std::string text;  // what the body returned (empty when it did not return)
+};
+
+namespace isolated_detail {
+inline std::string read_all(FILE* f) {
+  std::string s;
+  std::fflush(f);
+  std::rewind(f);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+}  // namespace isolated_detail
+
+template <typename Body>
+isolated_result run_isolated(Body body) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  FILE* out = std::tmpfile();
+  FILE* err = std::tmpfile();
+  FILE* text = std::tmpfile();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fileno(out), 1);
+    dup2(fileno(err), 2);
+    std::string r = body();
+    std::fwrite(r.data(), 1, r.size(), text);
+    std::fflush(text);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(0);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  isolated_result res;
+  res.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  res.out = isolated_detail::read_all(out);
+  res.err = isolated_detail::read_all(err);
+  res.text = isolated_detail::read_all(text);
+  return res;
+}
+
+// std_logic positions.
+enum : uint8_t { SL_U = 0, SL_X = 1, SL_0 = 2, SL_1 = 3, SL_Z = 4 };
+
+#include "orb-signals.hpp"
+
+// What the last call of test_resolver was given.
+struct resolver_call {
+  int calls;
+  uint32_t nbr_active, nbr_drivers, nbr_ports;
+};
+inline resolver_call last_resolver_call{};
+
+// A std_logic-like resolver over U, X, 0, 1, Z: 'Z' gives way, equal values
+// agree, anything else is 'X'; no contribution at all gives 'Z'. It reads
+// ports first, then the contributing drivers, as compiled resolvers do.
+inline void test_resolver(void*, void* target, const bool* on, uint32_t nbr_active,
+                          uint32_t nbr_drivers, uint32_t nbr_ports) {
+  auto* sig = static_cast<tarn_signal_ptr>(target);
+  uint8_t r = SL_Z;
+  auto fold = [&r](uint8_t v) {
+    if (r == SL_Z)
+      r = v;
+    else if (v != SL_Z && v != r)
+      r = SL_X;
+  };
+  for (uint32_t p = 0; p < nbr_ports; p++)
+    fold(__tarn_signal_read_port(sig, static_cast<int32_t>(p))->e8);
+  for (uint32_t i = 0; i < nbr_drivers; i++)
+    if (on[i]) fold(__tarn_signal_read_driver(sig, static_cast<int32_t>(i))->e8);
+  sig->driving_value.e8 = r;
+  last_resolver_call = {last_resolver_call.calls + 1, nbr_active, nbr_drivers, nbr_ports};
+}
