@@ -1,8 +1,7 @@
 // Entity tx and architecture rtl: the run-time description of the
 // transmitter, laid over tx_instance.
-#include "tx.hpp"
-
 #include "std_logic_1164.hpp"
+#include "tx.hpp"
 
 extern "C" const tarn_rtin_library work__RTI{
     .common = {.kind = TARN_RTIK_LIBRARY, .depth = 0, .mode = 0, .max_depth = 0},
@@ -39,7 +38,10 @@ const tarn_rtin_object work__tx__reset__RTI{
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx__tx_out__RTI{
-    .common = {.kind = TARN_RTIK_PORT, .depth = 1, .mode = tarn_rti_signal_mode_out, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_PORT,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_out,
+               .max_depth = 0},
     .name = "tx_out",
     .loc = offsetof(tx_instance, tx_out),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
@@ -57,7 +59,10 @@ const tarn_rtin_object work__tx__load__RTI{
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx__busy__RTI{
-    .common = {.kind = TARN_RTIK_PORT, .depth = 1, .mode = tarn_rti_signal_mode_out, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_PORT,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_out,
+               .max_depth = 0},
     .name = "busy",
     .loc = offsetof(tx_instance, busy),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
@@ -67,12 +72,8 @@ const tarn_rtin_object work__tx__busy__RTI{
 
 namespace {
 constexpr tarn_rti_access entity_children[] = {
-    &work__tx__clk__RTI.common,
-    &work__tx__ck_en__RTI.common,
-    &work__tx__reset__RTI.common,
-    &work__tx__tx_out__RTI.common,
-    &work__tx__d_in__RTI.common,
-    &work__tx__load__RTI.common,
+    &work__tx__clk__RTI.common,    &work__tx__ck_en__RTI.common, &work__tx__reset__RTI.common,
+    &work__tx__tx_out__RTI.common, &work__tx__d_in__RTI.common,  &work__tx__load__RTI.common,
     &work__tx__busy__RTI.common,
 };
 }  // namespace
@@ -91,31 +92,46 @@ const tarn_rtin_block work__tx__RTI{
 
 // Signals of the architecture.
 const tarn_rtin_object work__tx__ARCH__rtl__data__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "data",
     .loc = offsetof(tx_instance, data),
     .obj_type = &data_subtype.common,
 };
 const tarn_rtin_object work__tx__ARCH__rtl__cnt_3__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "cnt_3",
     .loc = offsetof(tx_instance, cnt_3),
     .obj_type = &cnt_3_subtype.common,
 };
 const tarn_rtin_object work__tx__ARCH__rtl__ck3_en__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "ck3_en",
     .loc = offsetof(tx_instance, ck3_en),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx__ARCH__rtl__shift_en__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "shift_en",
     .loc = offsetof(tx_instance, shift_en),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx__ARCH__rtl__byte_timer__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "byte_timer",
     .loc = offsetof(tx_instance, byte_timer),
     .obj_type = &byte_timer_subtype.common,
@@ -164,14 +180,10 @@ const tarn_rtin_block work__tx__ARCH__rtl__P0__RTI{
 namespace {
 // Declarations, then concurrent statements.
 constexpr tarn_rti_access architecture_children[] = {
-    &work__tx__ARCH__rtl__data__RTI.common,
-    &work__tx__ARCH__rtl__cnt_3__RTI.common,
-    &work__tx__ARCH__rtl__ck3_en__RTI.common,
-    &work__tx__ARCH__rtl__shift_en__RTI.common,
-    &work__tx__ARCH__rtl__byte_timer__RTI.common,
-    &work__tx__ARCH__rtl__bit_cnt_proc__RTI.common,
-    &work__tx__ARCH__rtl__shift_data__RTI.common,
-    &work__tx__ARCH__rtl__byte_time__RTI.common,
+    &work__tx__ARCH__rtl__data__RTI.common,       &work__tx__ARCH__rtl__cnt_3__RTI.common,
+    &work__tx__ARCH__rtl__ck3_en__RTI.common,     &work__tx__ARCH__rtl__shift_en__RTI.common,
+    &work__tx__ARCH__rtl__byte_timer__RTI.common, &work__tx__ARCH__rtl__bit_cnt_proc__RTI.common,
+    &work__tx__ARCH__rtl__shift_data__RTI.common, &work__tx__ARCH__rtl__byte_time__RTI.common,
     &work__tx__ARCH__rtl__P0__RTI.common,
 };
 }  // namespace

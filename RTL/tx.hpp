@@ -38,8 +38,8 @@ struct tx_instance {
   tarn_signal_ptr load;
   tarn_signal_ptr busy;
   // architecture rtl: signals
-  tarn_signal_ptr data[10];       // data(9) downto data(0)
-  tarn_signal_ptr cnt_3[2];       // cnt_3(1) downto cnt_3(0)
+  tarn_signal_ptr data[10];  // data(9) downto data(0)
+  tarn_signal_ptr cnt_3[2];  // cnt_3(1) downto cnt_3(0)
   tarn_signal_ptr ck3_en;
   tarn_signal_ptr shift_en;
   tarn_signal_ptr byte_timer[4];  // byte_timer(3) downto byte_timer(0)

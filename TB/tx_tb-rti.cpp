@@ -1,11 +1,10 @@
 // Entity tx_tb and architecture behavior: the run-time description of the
 // test bench, laid over tx_tb_instance, and the top of the description tree.
-#include "tx_tb.hpp"
-
 #include "numeric_std.hpp"
 #include "std_logic_1164.hpp"
 #include "std_logic_unsigned.hpp"
 #include "tx.hpp"
+#include "tx_tb.hpp"
 
 extern "C" const int32_t work__tx_tb__ARCH__behavior__ck_period_mult = 5;
 
@@ -80,13 +79,19 @@ const tarn_rtin_object work__tx_tb__ARCH__behavior__tx__reset__RTI{
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx_tb__ARCH__behavior__tx__tx_out__RTI{
-    .common = {.kind = TARN_RTIK_PORT, .depth = 2, .mode = tarn_rti_signal_mode_out, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_PORT,
+               .depth = 2,
+               .mode = tarn_rti_signal_mode_out,
+               .max_depth = 0},
     .name = "tx_out",
     .loc = offsetof(tx_tb_uut_area, tx_out),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx_tb__ARCH__behavior__tx__busy__RTI{
-    .common = {.kind = TARN_RTIK_PORT, .depth = 2, .mode = tarn_rti_signal_mode_out, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_PORT,
+               .depth = 2,
+               .mode = tarn_rti_signal_mode_out,
+               .max_depth = 0},
     .name = "busy",
     .loc = offsetof(tx_tb_uut_area, busy),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
@@ -117,49 +122,73 @@ const tarn_rtin_component work__tx_tb__ARCH__behavior__tx__RTI{
 
 // Signals.
 const tarn_rtin_object work__tx_tb__ARCH__behavior__tx_out__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "tx_out",
     .loc = offsetof(tx_tb_instance, tx_out),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx_tb__ARCH__behavior__d_in__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "d_in",
     .loc = offsetof(tx_tb_instance, d_in),
     .obj_type = &d_in_subtype.common,
 };
 const tarn_rtin_object work__tx_tb__ARCH__behavior__busy__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "busy",
     .loc = offsetof(tx_tb_instance, busy),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx_tb__ARCH__behavior__load__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "load",
     .loc = offsetof(tx_tb_instance, load),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx_tb__ARCH__behavior__clk__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "clk",
     .loc = offsetof(tx_tb_instance, clk),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx_tb__ARCH__behavior__ck_en__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "ck_en",
     .loc = offsetof(tx_tb_instance, ck_en),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx_tb__ARCH__behavior__reset__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "reset",
     .loc = offsetof(tx_tb_instance, reset),
     .obj_type = &ieee__std_logic_1164__std_logic__RTI.common,
 };
 const tarn_rtin_object work__tx_tb__ARCH__behavior__dinp__RTI{
-    .common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = tarn_rti_signal_mode_none, .max_depth = 0},
+    .common = {.kind = TARN_RTIK_SIGNAL,
+               .depth = 1,
+               .mode = tarn_rti_signal_mode_none,
+               .max_depth = 0},
     .name = "dinp",
     .loc = offsetof(tx_tb_instance, dinp),
     .obj_type = &dinp_subtype.common,

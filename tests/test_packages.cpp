@@ -24,7 +24,8 @@ constexpr char logic_chars[] = "UX01ZWLH-";
 struct vec {
   tarn_range_i32 bounds;
   std::vector<uint8_t> elems;
-  explicit vec(const std::string& s, bool bits = false) : vec(s, int32_t(s.size()) - 1, DIR_DOWNTO, bits) {}
+  explicit vec(const std::string& s, bool bits = false)
+      : vec(s, int32_t(s.size()) - 1, DIR_DOWNTO, bits) {}
   vec(const std::string& s, int32_t left, tarn_dir_type dir, bool bits = false) {
     for (char c : s) elems.push_back(bits ? uint8_t(c == '1') : ieee_1164::pos(c));
     auto n = static_cast<int32_t>(s.size());
@@ -78,8 +79,12 @@ TEST_F(Packages, VectorEqualityComparesLengthAndElementsOnly) {
     const char *l, *r;
     bool eq;
   };
-  const Case cases[] = {{"10", "10", true},   {"1X", "1X", true},  {"10", "100", false},
-                        {"01", "10", false},  {"", "", true},      {"-", "U", false},
+  const Case cases[] = {{"10", "10", true},
+                        {"1X", "1X", true},
+                        {"10", "100", false},
+                        {"01", "10", false},
+                        {"", "", true},
+                        {"-", "U", false},
                         {"UX01ZWLH-", "UX01ZWLH-", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.l) + " = " + c.r);
@@ -164,9 +169,9 @@ TEST_F(Packages, Resolved) {
     const char* drivers;
     char result;
   };
-  const Case cases[] = {{"1Z", '1'},  {"01", 'X'}, {"", 'Z'},   {"LH", 'W'}, {"-", '-'},
-                        {"Z-", 'X'},  {"UZ", 'U'}, {"ZZZ", 'Z'}, {"HZL", 'W'}, {"0L", '0'},
-                        {"HH1", '1'}, {"W0", '0'}};
+  const Case cases[] = {{"1Z", '1'},  {"01", 'X'}, {"", 'Z'},    {"LH", 'W'},
+                        {"-", '-'},   {"Z-", 'X'}, {"UZ", 'U'},  {"ZZZ", 'Z'},
+                        {"HZL", 'W'}, {"0L", '0'}, {"HH1", '1'}, {"W0", '0'}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drivers);
     vec s(c.drivers, 0, DIR_TO);
@@ -248,7 +253,8 @@ TEST_F(Packages, VectorLogicalOperatorsAssertEqualLengths) {
   for (const VectorOp& op : vector_ops) {
     SCOPED_TRACE(op.word);
     std::string message = std::string("\\(assertion failure\\): arguments of overloaded '") +
-                          op.word + "' operator are not of the same length\n.*error: assertion failed";
+                          op.word +
+                          "' operator are not of the same length\n.*error: assertion failed";
     for (vector_op f : {op.slv, op.sulv}) {
       tarn_array res{};
       EXPECT_EXIT(f(&res, two.a(), three.a()), testing::ExitedWithCode(1), message);
@@ -274,8 +280,10 @@ TEST_F(Packages, Conversions) {
     char s;
     uint8_t xmap, bit;
   };
-  const Bit bits[] = {{'0', 1, 0}, {'L', 1, 0}, {'1', 0, 1}, {'H', 0, 1}, {'X', 1, 1}, {'U', 0, 0}, {'-', 1, 1}};
-  for (const Bit& b : bits) EXPECT_EQ(ieee__std_logic_1164__to_bit(ieee_1164::pos(b.s), b.xmap), b.bit) << b.s;
+  const Bit bits[] = {{'0', 1, 0}, {'L', 1, 0}, {'1', 0, 1}, {'H', 0, 1},
+                      {'X', 1, 1}, {'U', 0, 0}, {'-', 1, 1}};
+  for (const Bit& b : bits)
+    EXPECT_EQ(ieee__std_logic_1164__to_bit(ieee_1164::pos(b.s), b.xmap), b.bit) << b.s;
 
   vec s("1LHXZ", 0, DIR_TO);
   tarn_array res{};
@@ -330,9 +338,11 @@ TEST_F(Packages, EdgesAndUnknowns) {
     bool rising, falling;
   };
   const Case cases[] = {
-      {true, '1', '0', true, false},  {true, 'H', 'L', true, false}, {false, '1', '0', false, false},
-      {true, '1', 'U', false, false}, {true, '1', 'X', false, false}, {true, '0', '1', false, true},
-      {true, 'L', 'H', false, true},  {false, '0', '1', false, false}, {true, 'Z', '1', false, false},
+      {true, '1', '0', true, false},   {true, 'H', 'L', true, false},
+      {false, '1', '0', false, false}, {true, '1', 'U', false, false},
+      {true, '1', 'X', false, false},  {true, '0', '1', false, true},
+      {true, 'L', 'H', false, true},   {false, '0', '1', false, false},
+      {true, 'Z', '1', false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.last) + " -> " + c.value + (c.event ? " event" : ""));
@@ -348,7 +358,8 @@ TEST_F(Packages, EdgesAndUnknowns) {
     const char* v;
     bool is_x;
   };
-  const X xs[] = {{"01LH", false}, {"01Z", true}, {"U", true}, {"W", true}, {"-0", true}, {"", false}};
+  const X xs[] = {{"01LH", false}, {"01Z", true}, {"U", true},
+                  {"W", true},     {"-0", true},  {"", false}};
   for (const X& x : xs) {
     vec v(x.v);
     EXPECT_EQ(ieee__std_logic_1164__is_xO1(v.a()), x.is_x) << x.v;
@@ -471,9 +482,12 @@ TEST_F(Packages, BitVectorOperators) {
     const char* result;
   };
   const Case ops[] = {
-      {"and", std__standard__bit_vector_AND, "0010"},  {"or", std__standard__bit_vector_OR, "1111"},
-      {"nand", std__standard__bit_vector_NAND, "1101"}, {"nor", std__standard__bit_vector_NOR, "0000"},
-      {"xor", std__standard__bit_vector_XOR, "1101"},  {"xnor", std__standard__bit_vector_XNOR, "0010"},
+      {"and", std__standard__bit_vector_AND, "0010"},
+      {"or", std__standard__bit_vector_OR, "1111"},
+      {"nand", std__standard__bit_vector_NAND, "1101"},
+      {"nor", std__standard__bit_vector_NOR, "0000"},
+      {"xor", std__standard__bit_vector_XOR, "1101"},
+      {"xnor", std__standard__bit_vector_XNOR, "0010"},
   };
   tarn_array res{};
   for (const Case& c : ops) {
@@ -492,11 +506,16 @@ TEST_F(Packages, BitVectorOperators) {
     const char* result;
   };
   const Shift shifts[] = {
-      {"sll 1", std__standard__bit_vector_SHL, 1, "0110"},  {"srl 1", std__standard__bit_vector_SHL, -1, "0101"},
-      {"sll 9", std__standard__bit_vector_SHL, 9, "0000"},  {"sla 1", std__standard__bit_vector_SHA, 1, "0111"},
-      {"sra 1", std__standard__bit_vector_SHA, -1, "1101"}, {"sra 3", std__standard__bit_vector_SHA, -3, "1111"},
-      {"rol 1", std__standard__bit_vector_ROT, 1, "0111"},  {"ror 1", std__standard__bit_vector_ROT, -1, "1101"},
-      {"rol 5", std__standard__bit_vector_ROT, 5, "0111"},  {"rol 0", std__standard__bit_vector_ROT, 0, "1011"},
+      {"sll 1", std__standard__bit_vector_SHL, 1, "0110"},
+      {"srl 1", std__standard__bit_vector_SHL, -1, "0101"},
+      {"sll 9", std__standard__bit_vector_SHL, 9, "0000"},
+      {"sla 1", std__standard__bit_vector_SHA, 1, "0111"},
+      {"sra 1", std__standard__bit_vector_SHA, -1, "1101"},
+      {"sra 3", std__standard__bit_vector_SHA, -3, "1111"},
+      {"rol 1", std__standard__bit_vector_ROT, 1, "0111"},
+      {"ror 1", std__standard__bit_vector_ROT, -1, "1101"},
+      {"rol 5", std__standard__bit_vector_ROT, 5, "0111"},
+      {"rol 0", std__standard__bit_vector_ROT, 0, "1011"},
   };
   for (const Shift& s : shifts) {
     SCOPED_TRACE(s.name);

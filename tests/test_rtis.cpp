@@ -84,11 +84,8 @@ void expect_children(uint32_t nbr, tarn_rti_array children, const tarn_rti_commo
         EXPECT_EQ(n->instance, e.type);
         break;
       }
-      case TARN_RTIK_COMPONENT:
-        EXPECT_EQ(name_of(as<tarn_rtin_component>(c)->name), e.name);
-        break;
-      default:
-        ADD_FAILURE() << "unexpected kind " << int(c->kind);
+      case TARN_RTIK_COMPONENT: EXPECT_EQ(name_of(as<tarn_rtin_component>(c)->name), e.name); break;
+      default: ADD_FAILURE() << "unexpected kind " << int(c->kind);
     }
   }
 }
@@ -154,9 +151,11 @@ TEST(Rtis, TestBenchDescription) {
   const tarn_rtin_object& dinp = work__tx_tb__ARCH__behavior__dinp__RTI;
   auto mult = TARN_RTI_STATIC_LOC(work__tx_tb__ARCH__behavior__ck_period_mult);
   const std::vector<Child> expected = {
-      {TARN_RTIK_CONSTANT, "clk_period", 1, 0, offsetof(tx_tb_instance, clk_period), time_subtype, 0},
+      {TARN_RTIK_CONSTANT, "clk_period", 1, 0, offsetof(tx_tb_instance, clk_period), time_subtype,
+       0},
       {TARN_RTIK_CONSTANT, "ck_period_mult", 0, 0, mult, &std__standard__integer__RTI.common, 0},
-      {TARN_RTIK_CONSTANT, "ck_en_period", 1, 0, offsetof(tx_tb_instance, ck_en_period), time_subtype, 0},
+      {TARN_RTIK_CONSTANT, "ck_en_period", 1, 0, offsetof(tx_tb_instance, ck_en_period),
+       time_subtype, 0},
       {TARN_RTIK_COMPONENT, "tx", 2, 0, 0, nullptr, 0},
       {TARN_RTIK_SIGNAL, "tx_out", 1, 0, offsetof(tx_tb_instance, tx_out), std_logic, 0},
       {TARN_RTIK_SIGNAL, "d_in", 1, 0, offsetof(tx_tb_instance, d_in), d_in.obj_type, 0},
@@ -171,7 +170,8 @@ TEST(Rtis, TestBenchDescription) {
       {TARN_RTIK_PROCESS, "clk_p", 2, 0, offsetof(tx_tb_instance, clk_p), nullptr, 1},
       {TARN_RTIK_PROCESS, "ck_en_p", 2, 0, offsetof(tx_tb_instance, ck_en_p), nullptr, 1},
       {TARN_RTIK_PROCESS, "reset_p", 2, 0, offsetof(tx_tb_instance, reset_p), nullptr, 1},
-      {TARN_RTIK_PROCESS, "transmit_data", 2, 0, offsetof(tx_tb_instance, transmit_data), nullptr, 17},
+      {TARN_RTIK_PROCESS, "transmit_data", 2, 0, offsetof(tx_tb_instance, transmit_data), nullptr,
+       17},
   };
   expect_children(arch.nbr_child, arch.children, &arch.common, expected);
   EXPECT_EQ(work__tx_tb__ARCH__behavior__ck_period_mult, 5);
@@ -266,10 +266,14 @@ TEST(Rtis, ObjectsAndAreasTileTheInstanceMemories) {
     uint32_t first, size;
   };
   const Case cases[] = {
-      {"tx(rtl)", {&work__tx__RTI, &work__tx__ARCH__rtl__RTI}, sizeof(tarn_entity_link_type),
+      {"tx(rtl)",
+       {&work__tx__RTI, &work__tx__ARCH__rtl__RTI},
+       sizeof(tarn_entity_link_type),
        sizeof(tx_instance)},
-      {"tx_tb(behavior)", {&work__tx_tb__RTI, &work__tx_tb__ARCH__behavior__RTI},
-       sizeof(tarn_entity_link_type), sizeof(tx_tb_instance)},
+      {"tx_tb(behavior)",
+       {&work__tx_tb__RTI, &work__tx_tb__ARCH__behavior__RTI},
+       sizeof(tarn_entity_link_type),
+       sizeof(tx_tb_instance)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.memory);
@@ -488,8 +492,8 @@ TEST(Rtis, EnumerationLiterals) {
     int pos;
     const char* name;
   };
-  const Char chars[] = {{0, "nul"},   {10, "lf"},    {31, "usp"},  {32, "' '"},
-                        {65, "'A'"},  {126, "'~'"},  {127, "del"}, {128, "c128"},
+  const Char chars[] = {{0, "nul"},    {10, "lf"},      {31, "usp"},    {32, "' '"},
+                        {65, "'A'"},   {126, "'~'"},    {127, "del"},   {128, "c128"},
                         {159, "c159"}, {160, "'\xa0'"}, {255, "'\xff'"}};
   for (const Char& c : chars) EXPECT_EQ(name_of(ch.names[c.pos]), c.name) << c.pos;
 }
@@ -569,24 +573,16 @@ void collect(const tarn_rti_common* r, std::set<const tarn_rti_common*>& seen) {
       }
       break;
     }
-    case TARN_RTIK_INSTANCE:
-      collect(as<tarn_rtin_instance>(r)->instance, seen);
-      break;
+    case TARN_RTIK_INSTANCE: collect(as<tarn_rtin_instance>(r)->instance, seen); break;
     case TARN_RTIK_COMPONENT:
       each(as<tarn_rtin_component>(r)->nbr_child, as<tarn_rtin_component>(r)->children);
       break;
     case TARN_RTIK_CONSTANT:
     case TARN_RTIK_SIGNAL:
     case TARN_RTIK_PORT:
-    case TARN_RTIK_ATTRIBUTE:
-      collect(as<tarn_rtin_object>(r)->obj_type, seen);
-      break;
-    case TARN_RTIK_SUBTYPE_SCALAR:
-      collect(as<tarn_rtin_subtype_scalar>(r)->basetype, seen);
-      break;
-    case TARN_RTIK_SUBTYPE_ARRAY:
-      collect(as<tarn_rtin_subtype_array>(r)->basetype, seen);
-      break;
+    case TARN_RTIK_ATTRIBUTE: collect(as<tarn_rtin_object>(r)->obj_type, seen); break;
+    case TARN_RTIK_SUBTYPE_SCALAR: collect(as<tarn_rtin_subtype_scalar>(r)->basetype, seen); break;
+    case TARN_RTIK_SUBTYPE_ARRAY: collect(as<tarn_rtin_subtype_array>(r)->basetype, seen); break;
     case TARN_RTIK_TYPE_ARRAY:
       collect(as<tarn_rtin_type_array>(r)->element, seen);
       each(as<tarn_rtin_type_array>(r)->nbr_dim, as<tarn_rtin_type_array>(r)->indexes);
@@ -594,8 +590,7 @@ void collect(const tarn_rti_common* r, std::set<const tarn_rti_common*>& seen) {
     case TARN_RTIK_TYPE_P64:
       each(as<tarn_rtin_type_physical>(r)->nbr, as<tarn_rtin_type_physical>(r)->units);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

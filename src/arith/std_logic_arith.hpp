@@ -8,7 +8,7 @@
 
 inline constexpr const char ieee_std_logic_arith_source[] = "../src/arith/std_logic_arith.vhdl";
 
-#define STD_LOGIC_ARITH_ARRAY_TYPES(X)                                           \
+#define STD_LOGIC_ARITH_ARRAY_TYPES(X)                                                      \
   X(ieee__std_logic_arith__unsigned, tarn_array, 0, INT32_MAX, ieee_std_logic_arith_source) \
   X(ieee__std_logic_arith__signed, tarn_array, 0, INT32_MAX, ieee_std_logic_arith_source)
 

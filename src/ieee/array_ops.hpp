@@ -81,7 +81,7 @@ constexpr message make_message(const char (&text)[N]) {
 template <class Pair>
 bool eq(Pair l, Pair r) {
   uint32_t n = length(l);
-  return n == length(r) && std::memcmp(l.base, r.base, n) == 0;
+  return n == length(r) && (n == 0 || std::memcmp(l.base, r.base, n) == 0);
 }
 
 // 0 less, 1 equal, 2 greater; elements compare as unsigned positions, and a
@@ -101,8 +101,7 @@ uint8_t cmp(Pair l, Pair r) {
 // two null operands give the right one itself. `index_high` is the last
 // position of the index subtype, which a longer result would pass.
 template <class Pair>
-void concat(Pair* res, Pair l, Pair r, int32_t index_left, int64_t index_high,
-            const char* source) {
+void concat(Pair* res, Pair l, Pair r, int32_t index_left, int64_t index_high, const char* source) {
   uint32_t nl = length(l), nr = length(r);
   if (nl == 0 && nr == 0) {
     *res = r;
@@ -112,8 +111,8 @@ void concat(Pair* res, Pair l, Pair r, int32_t index_left, int64_t index_high,
   int64_t right = int64_t{index_left} + n - 1;
   if (right > index_high) __tarn_bound_check_failed_l1(source, 1);
   auto* e = new_result(res, index_left, static_cast<int32_t>(right), DIR_TO, n);
-  std::memcpy(e, l.base, nl);
-  std::memcpy(e + nl, r.base, nr);
+  if (nl != 0) std::memcpy(e, l.base, nl);
+  if (nr != 0) std::memcpy(e + nl, r.base, nr);
 }
 
 }  // namespace tarn_arrays
@@ -122,13 +121,13 @@ void concat(Pair* res, Pair l, Pair r, int32_t index_left, int64_t index_high,
 // as X(prefix, pair, index_left, index_high, source) rows and expands the
 // rows with these.
 #define TARN_ARRAY_OPS_DECLARE(prefix, pair, index_left, index_high, source) \
-  extern "C" bool prefix##_EQ(pair l, pair r);                                \
-  extern "C" uint8_t prefix##_CMP(pair l, pair r);                            \
+  extern "C" bool prefix##_EQ(pair l, pair r);                               \
+  extern "C" uint8_t prefix##_CMP(pair l, pair r);                           \
   extern "C" void prefix##_CONCAT(pair* res, pair l, pair r);
 
-#define TARN_ARRAY_OPS_DEFINE(prefix, pair, index_left, index_high, source)        \
-  extern "C" bool prefix##_EQ(pair l, pair r) { return tarn_arrays::eq(l, r); }     \
+#define TARN_ARRAY_OPS_DEFINE(prefix, pair, index_left, index_high, source)          \
+  extern "C" bool prefix##_EQ(pair l, pair r) { return tarn_arrays::eq(l, r); }      \
   extern "C" uint8_t prefix##_CMP(pair l, pair r) { return tarn_arrays::cmp(l, r); } \
-  extern "C" void prefix##_CONCAT(pair* res, pair l, pair r) {                      \
-    tarn_arrays::concat(res, l, r, index_left, index_high, source);                 \
+  extern "C" void prefix##_CONCAT(pair* res, pair l, pair r) {                       \
+    tarn_arrays::concat(res, l, r, index_left, index_high, source);                  \
   }

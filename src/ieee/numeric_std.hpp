@@ -12,7 +12,7 @@
 
 inline constexpr const char ieee_numeric_std_source[] = "../src/ieee/numeric_std-body.vhdl";
 
-#define NUMERIC_STD_ARRAY_TYPES(X)                                                \
+#define NUMERIC_STD_ARRAY_TYPES(X)                                                  \
   X(ieee__numeric_std__unsigned, tarn_array, 0, INT32_MAX, ieee_numeric_std_source) \
   X(ieee__numeric_std__signed, tarn_array, 0, INT32_MAX, ieee_numeric_std_source)
 

@@ -104,7 +104,8 @@ extern "C" const tarn_rtin_block ieee__std_logic_1164__RTI{
 // array type and a subtype sharing its name), and the table constants.
 namespace {
 
-static_assert(sizeof(ieee_1164::table_1d) == 9 && sizeof(ieee_1164::table_2d) == 81, "tables are plain bytes");
+static_assert(sizeof(ieee_1164::table_1d) == 9 && sizeof(ieee_1164::table_2d) == 81,
+              "tables are plain bytes");
 
 constexpr tarn_rti_access std_ulogic_index[] = {&ieee__std_logic_1164__std_ulogic__RTI.common};
 constexpr tarn_rti_access std_ulogic_indexes_2[] = {&ieee__std_logic_1164__std_ulogic__RTI.common,
@@ -157,31 +158,31 @@ const tarn_rtin_subtype_array stdlogic_table{
 // A conversion table type, indexed by the anonymous subtype std_ulogic'low
 // to std_ulogic'high: that subtype, the anonymous array type and the named
 // subtype, with the element subtype given.
-#define CONVERSION_TABLE_TYPE(var, name_string, element_rti)                                \
-  namespace {                                                                               \
-  constexpr char var##_name[] = name_string;                                                \
-  const tarn_rtin_subtype_scalar var##_index{                                               \
-      .common = {.kind = TARN_RTIK_SUBTYPE_SCALAR, .depth = 0, .mode = 0, .max_depth = 0},  \
-      .name = nullptr,                                                                      \
-      .basetype = &ieee__std_logic_1164__std_ulogic__RTI.common,                            \
-      .range_loc = TARN_RTI_STATIC_LOC(std_logic_range),                                    \
-  };                                                                                        \
-  constexpr tarn_rti_access var##_indexes[] = {&var##_index.common};                        \
-  constexpr tarn_rtin_type_array var##_type{                                                \
-      .common = {.kind = TARN_RTIK_TYPE_ARRAY, .depth = 0, .mode = 0, .max_depth = 0},      \
-      .name = var##_name,                                                                   \
-      .element = &element_rti.common,                                                       \
-      .nbr_dim = 1,                                                                         \
-      .indexes = var##_indexes,                                                             \
-  };                                                                                        \
-  const tarn_rtin_subtype_array var{                                                        \
-      .common = {.kind = TARN_RTIK_SUBTYPE_ARRAY, .depth = 0, .mode = 0, .max_depth = 0},   \
-      .name = var##_name,                                                                   \
-      .basetype = &var##_type.common,                                                       \
-      .bounds = TARN_RTI_STATIC_LOC(bounds_1d),                                             \
-      .valsize = 9,                                                                         \
-      .sigsize = 9 * sizeof(tarn_signal_ptr),                                               \
-  };                                                                                        \
+#define CONVERSION_TABLE_TYPE(var, name_string, element_rti)                               \
+  namespace {                                                                              \
+  constexpr char var##_name[] = name_string;                                               \
+  const tarn_rtin_subtype_scalar var##_index{                                              \
+      .common = {.kind = TARN_RTIK_SUBTYPE_SCALAR, .depth = 0, .mode = 0, .max_depth = 0}, \
+      .name = nullptr,                                                                     \
+      .basetype = &ieee__std_logic_1164__std_ulogic__RTI.common,                           \
+      .range_loc = TARN_RTI_STATIC_LOC(std_logic_range),                                   \
+  };                                                                                       \
+  constexpr tarn_rti_access var##_indexes[] = {&var##_index.common};                       \
+  constexpr tarn_rtin_type_array var##_type{                                               \
+      .common = {.kind = TARN_RTIK_TYPE_ARRAY, .depth = 0, .mode = 0, .max_depth = 0},     \
+      .name = var##_name,                                                                  \
+      .element = &element_rti.common,                                                      \
+      .nbr_dim = 1,                                                                        \
+      .indexes = var##_indexes,                                                            \
+  };                                                                                       \
+  const tarn_rtin_subtype_array var{                                                       \
+      .common = {.kind = TARN_RTIK_SUBTYPE_ARRAY, .depth = 0, .mode = 0, .max_depth = 0},  \
+      .name = var##_name,                                                                  \
+      .basetype = &var##_type.common,                                                      \
+      .bounds = TARN_RTI_STATIC_LOC(bounds_1d),                                            \
+      .valsize = 9,                                                                        \
+      .sigsize = 9 * sizeof(tarn_signal_ptr),                                              \
+  };                                                                                       \
   }
 CONVERSION_TABLE_TYPE(logic_x01_table, "logic_x01_table", ieee__std_logic_1164__x01__RTI)
 CONVERSION_TABLE_TYPE(logic_x01z_table, "logic_x01z_table", ieee__std_logic_1164__x01z__RTI)
@@ -189,14 +190,14 @@ CONVERSION_TABLE_TYPE(logic_ux01_table, "logic_ux01_table", ieee__std_logic_1164
 #undef CONVERSION_TABLE_TYPE
 
 // A table constant: static, so its location is the table's address.
-#define TABLE_CONSTANT(var, subtype)                                                      \
-  namespace {                                                                             \
-  const tarn_rtin_object var##_constant{                                                  \
-      .common = {.kind = TARN_RTIK_CONSTANT, .depth = 0, .mode = 0, .max_depth = 0},      \
-      .name = #var,                                                                       \
-      .loc = TARN_RTI_STATIC_LOC(ieee_1164::var),                                         \
-      .obj_type = &subtype.common,                                                        \
-  };                                                                                      \
+#define TABLE_CONSTANT(var, subtype)                                                 \
+  namespace {                                                                        \
+  const tarn_rtin_object var##_constant{                                             \
+      .common = {.kind = TARN_RTIK_CONSTANT, .depth = 0, .mode = 0, .max_depth = 0}, \
+      .name = #var,                                                                  \
+      .loc = TARN_RTI_STATIC_LOC(ieee_1164::var),                                    \
+      .obj_type = &subtype.common,                                                   \
+  };                                                                                 \
   }
 TABLE_CONSTANT(resolution_table, stdlogic_table)
 TABLE_CONSTANT(and_table, stdlogic_table)
@@ -210,15 +211,15 @@ TABLE_CONSTANT(cvt_to_ux01, logic_ux01_table)
 
 namespace {
 constexpr tarn_rti_access body_children[] = {
-    &stdlogic_1d_type.common,       &stdlogic_1d.common,
-    &stdlogic_table_type.common,    &stdlogic_table.common,
+    &stdlogic_1d_type.common,          &stdlogic_1d.common,
+    &stdlogic_table_type.common,       &stdlogic_table.common,
     &resolution_table_constant.common, &and_table_constant.common,
-    &or_table_constant.common,      &xor_table_constant.common,
-    &not_table_constant.common,     &logic_x01_table_type.common,
-    &logic_x01_table.common,        &logic_x01z_table_type.common,
-    &logic_x01z_table.common,       &logic_ux01_table_type.common,
-    &logic_ux01_table.common,       &cvt_to_x01_constant.common,
-    &cvt_to_x01z_constant.common,   &cvt_to_ux01_constant.common,
+    &or_table_constant.common,         &xor_table_constant.common,
+    &not_table_constant.common,        &logic_x01_table_type.common,
+    &logic_x01_table.common,           &logic_x01z_table_type.common,
+    &logic_x01z_table.common,          &logic_ux01_table_type.common,
+    &logic_ux01_table.common,          &cvt_to_x01_constant.common,
+    &cvt_to_x01z_constant.common,      &cvt_to_ux01_constant.common,
 };
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 using namespace ieee_1164;
-using tarn_arrays::new_ascending;
 using tarn_arrays::make_message;
 using tarn_arrays::message;
+using tarn_arrays::new_ascending;
 using tarn_arrays::new_descending;
 
 STD_LOGIC_1164_ARRAY_TYPES(TARN_ARRAY_OPS_DEFINE)
@@ -23,8 +23,8 @@ uint8_t logical(const table_2d& table, bool negate, uint8_t l, uint8_t r) {
 // The vector forms work on the operands as (1 to 'length); operands of
 // different lengths fail the package's assertion and, when the run goes on,
 // give the result variable's initial value, all 'U'.
-void logical_vector(tarn_array* res, tarn_array l, tarn_array r, const table_2d& table,
-                    bool negate, const message& msg, const tarn_location& loc) {
+void logical_vector(tarn_array* res, tarn_array l, tarn_array r, const table_2d& table, bool negate,
+                    const message& msg, const tarn_location& loc) {
   uint32_t n = l.bounds->len;
   uint8_t* e = new_ascending(res, n);
   if (n != r.bounds->len) {
@@ -53,12 +53,11 @@ void bits_to_logic(tarn_array* res, tarn_array b, bool descending) {
 
 void copy_descending(tarn_array* res, tarn_array s) {
   uint32_t n = s.bounds->len;
-  std::memcpy(new_descending(res, n), s.base, n);
+  uint8_t* e = new_descending(res, n);
+  if (n != 0) std::memcpy(e, s.base, n);
 }
 
-bool is_x(uint8_t s) {
-  return s == SL_U || s == SL_X || s == SL_Z || s == SL_W || s == SL_DC;
-}
+bool is_x(uint8_t s) { return s == SL_U || s == SL_X || s == SL_Z || s == SL_W || s == SL_DC; }
 
 bool is_x_vector(tarn_array s) {
   for (uint32_t i = 0; i < s.bounds->len; i++)
@@ -68,39 +67,39 @@ bool is_x_vector(tarn_array s) {
 
 }  // namespace
 
-#define DEFINE_LOGICAL(name, word, table, negate, line2, line3)                                 \
-  namespace {                                                                                    \
-  constexpr message name##_length_message =                                                      \
-      make_message("arguments of overloaded '" word "' operator are not of the same length");   \
-  constexpr tarn_location name##_loc2{ieee_std_logic_1164_source, line2, 13};                    \
-  constexpr tarn_location name##_loc3{ieee_std_logic_1164_source, line3, 13};                    \
-  }                                                                                              \
-  extern "C" uint8_t ieee__std_logic_1164__##name##O1(uint8_t l, uint8_t r) {                   \
-    return logical(table, negate, l, r);                                                         \
-  }                                                                                              \
+#define DEFINE_LOGICAL(name, word, table, negate, line2, line3)                                   \
+  namespace {                                                                                     \
+  constexpr message name##_length_message =                                                       \
+      make_message("arguments of overloaded '" word "' operator are not of the same length");     \
+  constexpr tarn_location name##_loc2{ieee_std_logic_1164_source, line2, 13};                     \
+  constexpr tarn_location name##_loc3{ieee_std_logic_1164_source, line3, 13};                     \
+  }                                                                                               \
+  extern "C" uint8_t ieee__std_logic_1164__##name##O1(uint8_t l, uint8_t r) {                     \
+    return logical(table, negate, l, r);                                                          \
+  }                                                                                               \
   extern "C" void ieee__std_logic_1164__##name##O2(tarn_array* res, tarn_array l, tarn_array r) { \
-    logical_vector(res, l, r, table, negate, name##_length_message, name##_loc2);                \
-  }                                                                                              \
+    logical_vector(res, l, r, table, negate, name##_length_message, name##_loc2);                 \
+  }                                                                                               \
   extern "C" void ieee__std_logic_1164__##name##O3(tarn_array* res, tarn_array l, tarn_array r) { \
-    logical_vector(res, l, r, table, negate, name##_length_message, name##_loc3);                \
+    logical_vector(res, l, r, table, negate, name##_length_message, name##_loc3);                 \
   }
 STD_LOGIC_1164_LOGICAL_OPS(DEFINE_LOGICAL)
 #undef DEFINE_LOGICAL
 
-#define DEFINE_STRIPPER(name, table)                                                         \
-  extern "C" void ieee__std_logic_1164__##name##O1(tarn_array* res, tarn_array s) {          \
-    map_vector(res, s, table);                                                                \
-  }                                                                                           \
-  extern "C" void ieee__std_logic_1164__##name##O2(tarn_array* res, tarn_array s) {          \
-    map_vector(res, s, table);                                                                \
-  }                                                                                           \
-  extern "C" uint8_t ieee__std_logic_1164__##name##O3(uint8_t s) { return table[s]; }        \
-  extern "C" void ieee__std_logic_1164__##name##O4(tarn_array* res, tarn_array b) {          \
-    bits_to_logic(res, b, false);                                                             \
-  }                                                                                           \
-  extern "C" void ieee__std_logic_1164__##name##O5(tarn_array* res, tarn_array b) {          \
-    bits_to_logic(res, b, false);                                                             \
-  }                                                                                           \
+#define DEFINE_STRIPPER(name, table)                                                  \
+  extern "C" void ieee__std_logic_1164__##name##O1(tarn_array* res, tarn_array s) {   \
+    map_vector(res, s, table);                                                        \
+  }                                                                                   \
+  extern "C" void ieee__std_logic_1164__##name##O2(tarn_array* res, tarn_array s) {   \
+    map_vector(res, s, table);                                                        \
+  }                                                                                   \
+  extern "C" uint8_t ieee__std_logic_1164__##name##O3(uint8_t s) { return table[s]; } \
+  extern "C" void ieee__std_logic_1164__##name##O4(tarn_array* res, tarn_array b) {   \
+    bits_to_logic(res, b, false);                                                     \
+  }                                                                                   \
+  extern "C" void ieee__std_logic_1164__##name##O5(tarn_array* res, tarn_array b) {   \
+    bits_to_logic(res, b, false);                                                     \
+  }                                                                                   \
   extern "C" uint8_t ieee__std_logic_1164__##name##O6(uint8_t b) { return bit_to_ulogic(b); }
 STD_LOGIC_1164_STRIPPERS(DEFINE_STRIPPER)
 #undef DEFINE_STRIPPER

@@ -53,20 +53,52 @@ constexpr table_2d table(const char* const (&rows)[9]) {
   return t;
 }
 
-//                                   U            X            0            1
-//                                   Z            W            L            H            -
-inline constexpr table_2d resolution_table =
-    table({"UUUUUUUUU", "UXXXXXXXX", "UX0X0000X", "UXX11111X", "UX01ZWLHX", "UX01WWWWX",
-           "UX01LWLWX", "UX01HWWHX", "UXXXXXXXX"});
-inline constexpr table_2d and_table =
-    table({"UU0UUU0UU", "UX0XXX0XX", "000000000", "UX01XX01X", "UX0XXX0XX", "UX0XXX0XX",
-           "000000000", "UX01XX01X", "UX0XXX0XX"});
-inline constexpr table_2d or_table =
-    table({"UUU1UUU1U", "UXX1XXX1X", "UX01XX01X", "111111111", "UXX1XXX1X", "UXX1XXX1X",
-           "UX01XX01X", "111111111", "UXX1XXX1X"});
-inline constexpr table_2d xor_table =
-    table({"UUUUUUUUU", "UXXXXXXXX", "UX01XX01X", "UX10XX10X", "UXXXXXXXX", "UXXXXXXXX",
-           "UX01XX01X", "UX10XX10X", "UXXXXXXXX"});
+// clang-format off
+inline constexpr table_2d resolution_table = table({
+    "UUUUUUUUU",  // U
+    "UXXXXXXXX",  // X
+    "UX0X0000X",  // 0
+    "UXX11111X",  // 1
+    "UX01ZWLHX",  // Z
+    "UX01WWWWX",  // W
+    "UX01LWLWX",  // L
+    "UX01HWWHX",  // H
+    "UXXXXXXXX",  // -
+});
+inline constexpr table_2d and_table = table({
+    "UU0UUU0UU",  // U
+    "UX0XXX0XX",  // X
+    "000000000",  // 0
+    "UX01XX01X",  // 1
+    "UX0XXX0XX",  // Z
+    "UX0XXX0XX",  // W
+    "000000000",  // L
+    "UX01XX01X",  // H
+    "UX0XXX0XX",  // -
+});
+inline constexpr table_2d or_table = table({
+    "UUU1UUU1U",  // U
+    "UXX1XXX1X",  // X
+    "UX01XX01X",  // 0
+    "111111111",  // 1
+    "UXX1XXX1X",  // Z
+    "UXX1XXX1X",  // W
+    "UX01XX01X",  // L
+    "111111111",  // H
+    "UXX1XXX1X",  // -
+});
+inline constexpr table_2d xor_table = table({
+    "UUUUUUUUU",  // U
+    "UXXXXXXXX",  // X
+    "UX01XX01X",  // 0
+    "UX10XX10X",  // 1
+    "UXXXXXXXX",  // Z
+    "UXXXXXXXX",  // W
+    "UX01XX01X",  // L
+    "UX10XX10X",  // H
+    "UXXXXXXXX",  // -
+});
+// clang-format on
 inline constexpr table_1d not_table = row("UX10XX10X");
 inline constexpr table_1d cvt_to_x01 = row("XX01XX01X");
 inline constexpr table_1d cvt_to_x01z = row("XX01ZX01X");
@@ -76,18 +108,14 @@ inline constexpr table_1d cvt_to_ux01 = row("UX01XX01X");
 
 // The array types: the two vector types, and the one-dimensional tables of
 // the body, indexed by std_ulogic ('U' to '-').
-#define STD_LOGIC_1164_ARRAY_TYPES(X)                                                   \
-  X(ieee__std_logic_1164__std_ulogic_vector, tarn_array, 0, INT32_MAX,                  \
-    ieee_std_logic_1164_source)                                                         \
-  X(ieee__std_logic_1164__std_logic_vector, tarn_array, 0, INT32_MAX,                   \
-    ieee_std_logic_1164_source)                                                         \
-  X(ieee__std_logic_1164__stdlogic_1d, tarn_array_e8, SL_U, SL_DC, ieee_std_logic_1164_source) \
-  X(ieee__std_logic_1164__logic_x01_table, tarn_array_e8, SL_U, SL_DC,                  \
-    ieee_std_logic_1164_source)                                                         \
-  X(ieee__std_logic_1164__logic_x01z_table, tarn_array_e8, SL_U, SL_DC,                 \
-    ieee_std_logic_1164_source)                                                         \
-  X(ieee__std_logic_1164__logic_ux01_table, tarn_array_e8, SL_U, SL_DC,                 \
-    ieee_std_logic_1164_source)
+#define STD_LOGIC_1164_ARRAY_TYPES(X)                                                              \
+  X(ieee__std_logic_1164__std_ulogic_vector, tarn_array, 0, INT32_MAX, ieee_std_logic_1164_source) \
+  X(ieee__std_logic_1164__std_logic_vector, tarn_array, 0, INT32_MAX, ieee_std_logic_1164_source)  \
+  X(ieee__std_logic_1164__stdlogic_1d, tarn_array_e8, SL_U, SL_DC, ieee_std_logic_1164_source)     \
+  X(ieee__std_logic_1164__logic_x01_table, tarn_array_e8, SL_U, SL_DC, ieee_std_logic_1164_source) \
+  X(ieee__std_logic_1164__logic_x01z_table, tarn_array_e8, SL_U, SL_DC,                            \
+    ieee_std_logic_1164_source)                                                                    \
+  X(ieee__std_logic_1164__logic_ux01_table, tarn_array_e8, SL_U, SL_DC, ieee_std_logic_1164_source)
 
 inline constexpr const char ieee_std_logic_1164_source[] = "../src/ieee/std_logic_1164-body.vhdl";
 
@@ -107,10 +135,9 @@ STD_LOGIC_1164_ARRAY_TYPES(TARN_ARRAY_OPS_DECLARE)
 
 // Overloads are numbered in declaration order: O1 on std_ulogic, O2 on
 // std_logic_vector, O3 on std_ulogic_vector.
-#define STD_LOGIC_1164_DECLARE_LOGICAL(name, word, table, negate, l2, l3)                  \
-  extern "C" uint8_t ieee__std_logic_1164__##name##O1(uint8_t l, uint8_t r);           \
-  extern "C" void ieee__std_logic_1164__##name##O2(tarn_array* res, tarn_array l,      \
-                                                   tarn_array r);                      \
+#define STD_LOGIC_1164_DECLARE_LOGICAL(name, word, table, negate, l2, l3)                        \
+  extern "C" uint8_t ieee__std_logic_1164__##name##O1(uint8_t l, uint8_t r);                     \
+  extern "C" void ieee__std_logic_1164__##name##O2(tarn_array* res, tarn_array l, tarn_array r); \
   extern "C" void ieee__std_logic_1164__##name##O3(tarn_array* res, tarn_array l, tarn_array r);
 STD_LOGIC_1164_LOGICAL_OPS(STD_LOGIC_1164_DECLARE_LOGICAL)
 
@@ -182,13 +209,13 @@ bool ieee__std_logic_1164__is_xO3(uint8_t s);
 // The anonymous subtype of an object declared std_logic_vector (left downto
 // right) with static bounds: its bounds block and its record (depth 0, so
 // the sizes are the numbers themselves).
-#define TARN_SLV_SUBTYPE_DOWNTO(var, left, right)                                    \
-  constexpr tarn_range_i32 var##_bounds{left, right, DIR_DOWNTO, (left) - (right) + 1}; \
-  const tarn_rtin_subtype_array var{                                                 \
+#define TARN_SLV_SUBTYPE_DOWNTO(var, left, right)                                         \
+  constexpr tarn_range_i32 var##_bounds{left, right, DIR_DOWNTO, (left) - (right) + 1};   \
+  const tarn_rtin_subtype_array var{                                                      \
       .common = {.kind = TARN_RTIK_SUBTYPE_ARRAY, .depth = 0, .mode = 0, .max_depth = 0}, \
-      .name = nullptr,                                                               \
-      .basetype = &ieee__std_logic_1164__std_logic_vector__RTI.common,               \
-      .bounds = TARN_RTI_STATIC_LOC(var##_bounds),                                   \
-      .valsize = (left) - (right) + 1,                                               \
-      .sigsize = ((left) - (right) + 1) * sizeof(tarn_signal_ptr),                   \
+      .name = nullptr,                                                                    \
+      .basetype = &ieee__std_logic_1164__std_logic_vector__RTI.common,                    \
+      .bounds = TARN_RTI_STATIC_LOC(var##_bounds),                                        \
+      .valsize = (left) - (right) + 1,                                                    \
+      .sigsize = ((left) - (right) + 1) * sizeof(tarn_signal_ptr),                        \
   };

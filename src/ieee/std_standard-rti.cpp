@@ -64,7 +64,7 @@ constexpr tarn_range_i32 natural_range{0, INT32_MAX, DIR_TO, range_length(0, INT
 constexpr tarn_range_i32 positive_range{1, INT32_MAX, DIR_TO, range_length(1, INT32_MAX)};
 constexpr tarn_range_f64 real_range{-DBL_MAX, DBL_MAX, DIR_TO};
 constexpr tarn_range_i64 time_range{INT64_MIN, INT64_MAX, DIR_TO, 0};  // 2^64 values
-constexpr tarn_range_i64 delay_length_range{0, INT64_MAX, DIR_TO, 0};   // 2^63 values
+constexpr tarn_range_i64 delay_length_range{0, INT64_MAX, DIR_TO, 0};  // 2^63 values
 static_assert(integer_range.len == 0 && natural_range.len == 2147483648u);
 
 // Units of time, in femtoseconds.
@@ -81,8 +81,8 @@ constexpr tarn_rtin_unit time_ms = unit("ms", 1000000000000);
 constexpr tarn_rtin_unit time_sec = unit("sec", 1000000000000000);
 constexpr tarn_rtin_unit time_min = unit("min", 60000000000000000);
 constexpr tarn_rtin_unit time_hr = unit("hr", 3600000000000000000);
-constexpr tarn_rti_access time_units[] = {&time_fs.common, &time_ps.common,  &time_ns.common,
-                                          &time_us.common, &time_ms.common,  &time_sec.common,
+constexpr tarn_rti_access time_units[] = {&time_fs.common,  &time_ps.common, &time_ns.common,
+                                          &time_us.common,  &time_ms.common, &time_sec.common,
                                           &time_min.common, &time_hr.common};
 
 constexpr tarn_rti_access string_indexes[] = {&std__standard__positive__RTI.common};
@@ -219,24 +219,15 @@ namespace {
 // The declarations in the package's order; a type and its first subtype
 // come in that order.
 constexpr tarn_rti_access standard_children[] = {
-    &std__standard__boolean__RTI.common,
-    &std__standard__bit__RTI.common,
-    &std__standard__character__RTI.common,
-    &std__standard__severity_level__RTI.common,
-    &std__standard__integer__BT__RTI.common,
-    &std__standard__integer__RTI.common,
-    &std__standard__real__BT__RTI.common,
-    &std__standard__real__RTI.common,
-    &std__standard__time__BT__RTI.common,
-    &std__standard__time__RTI.common,
-    &std__standard__delay_length__RTI.common,
-    &std__standard__natural__RTI.common,
-    &std__standard__positive__RTI.common,
-    &std__standard__string__RTI.common,
-    &std__standard__bit_vector__RTI.common,
-    &std__standard__file_open_kind__RTI.common,
-    &std__standard__file_open_status__RTI.common,
-    &std__standard__foreign__RTI.common,
+    &std__standard__boolean__RTI.common,          &std__standard__bit__RTI.common,
+    &std__standard__character__RTI.common,        &std__standard__severity_level__RTI.common,
+    &std__standard__integer__BT__RTI.common,      &std__standard__integer__RTI.common,
+    &std__standard__real__BT__RTI.common,         &std__standard__real__RTI.common,
+    &std__standard__time__BT__RTI.common,         &std__standard__time__RTI.common,
+    &std__standard__delay_length__RTI.common,     &std__standard__natural__RTI.common,
+    &std__standard__positive__RTI.common,         &std__standard__string__RTI.common,
+    &std__standard__bit_vector__RTI.common,       &std__standard__file_open_kind__RTI.common,
+    &std__standard__file_open_status__RTI.common, &std__standard__foreign__RTI.common,
 };
 }  // namespace
 

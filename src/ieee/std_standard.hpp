@@ -11,7 +11,7 @@ inline constexpr const char std_standard_source[] = "*std_standard*";
 
 // The array types of the package: compiled name, value pair, left and last
 // position of the index subtype (positive for string, natural for bit_vector).
-#define STD_STANDARD_ARRAY_TYPES(X)                                         \
+#define STD_STANDARD_ARRAY_TYPES(X)                                       \
   X(std__standard__string, std_string, 1, INT32_MAX, std_standard_source) \
   X(std__standard__bit_vector, tarn_array, 0, INT32_MAX, std_standard_source)
 
