@@ -298,9 +298,4 @@ const tarn_rtin_block __tarn_rti_top{
     .children = top_children,
 };
 
-// Set by the elaboration: the top record once elaboration has begun, and
-// the top instance memory.
-const tarn_rtin_block* __tarn_rti_top_ptr = nullptr;
-void* __tarn_rti_top_instance = nullptr;
-
 }  // extern "C"

@@ -284,6 +284,8 @@ static_assert(sizeof(void*) != 4 ||
                sizeof(tarn_rtin_subtype_array) == 24 && offsetof(tarn_rtin_unit, value) == 8 &&
                sizeof(tarn_rtin_element) == 20));
 
+// The top record is laid down with the design; the elaboration sets the
+// other two (null before): the top record's address and the top instance.
 extern "C" {
 extern const tarn_rtin_block __tarn_rti_top;
 extern const tarn_rtin_block* __tarn_rti_top_ptr;

@@ -95,9 +95,6 @@ TEST(Rtis, TopRecordHangsThePackagesAndTheTopArchitecture) {
   EXPECT_EQ(top.common.kind, TARN_RTIK_TOP);
   EXPECT_EQ(top.name, nullptr);
   EXPECT_EQ(top.parent, &work__tx_tb__ARCH__behavior__RTI.common);
-  // Set by the elaboration, which has not run here.
-  EXPECT_EQ(__tarn_rti_top_ptr, nullptr);
-  EXPECT_EQ(__tarn_rti_top_instance, nullptr);
 
   struct Case {
     const tarn_rtin_block* package;
