@@ -2,6 +2,7 @@
 // Every record starts with the common header; the field order and widths
 // are fixed because the walks of the run-time read them as laid down.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 enum tarn_rtik : uint8_t {
@@ -53,6 +54,9 @@ enum tarn_rtik : uint8_t {
   TARN_RTIK_ATTRIBUTE_STABLE,
   TARN_RTIK_ERROR,
 };
+// The kind numbers are printed and written to wave files.
+static_assert(TARN_RTIK_INSTANCE == 10 && TARN_RTIK_TYPE_B2 == 22 && TARN_RTIK_TYPE_ARRAY == 31 &&
+              TARN_RTIK_SUBTYPE_SCALAR == 34 && TARN_RTIK_UNIT == 42 && TARN_RTIK_ERROR == 46);
 
 // Bits of the header's mode byte.
 constexpr uint8_t tarn_rti_signal_mode_mask = 0x0F;
@@ -72,7 +76,15 @@ constexpr uint8_t tarn_rti_type_complex = 0x01;
 
 enum tarn_rti_unit_mode : uint8_t { UNIT_MODE_32, UNIT_MODE_64, UNIT_MODE_ADDR };
 
-using tarn_rti_loc = uint32_t;
+// A location: at depth 0 the address of static storage, else a byte offset
+// into an instance memory. Pointer-sized so that the address fits; that is
+// 32 bits on the x86 target.
+using tarn_rti_loc = uintptr_t;
+
+// The location of an object in static storage. A macro, not a function, so
+// that the records stay statically initialised read-only data.
+#define TARN_RTI_STATIC_LOC(object) reinterpret_cast<tarn_rti_loc>(&(object))
+
 using tarn_rti_name = const char*;
 
 struct tarn_rti_common {
@@ -218,8 +230,8 @@ struct tarn_range_e8 {
   uint32_t len;
 };
 struct tarn_range_e32 {
-  uint32_t left;
-  uint32_t right;
+  int32_t left;
+  int32_t right;
   tarn_dir_type dir;
   uint32_t len;
 };
@@ -240,6 +252,10 @@ struct tarn_range_f64 {
   double right;
   tarn_dir_type dir;
 };
+static_assert(offsetof(tarn_range_b2, len) == 4 && offsetof(tarn_range_e8, len) == 4);
+static_assert(offsetof(tarn_range_e32, len) == 12 && offsetof(tarn_range_i32, len) == 12);
+static_assert(offsetof(tarn_range_i64, len) == 20);
+static_assert(sizeof(tarn_range_e8) == 8 && sizeof(tarn_range_i32) == 16);
 
 // The start of every entity/architecture instance memory.
 struct tarn_entity_link_type {
@@ -261,6 +277,15 @@ struct rti_context {
 
 constexpr rti_context null_context{nullptr, nullptr};
 
+// On the 32-bit target every pointer, location and count is one word.
+static_assert(sizeof(void*) != 4 ||
+              (sizeof(tarn_rtin_block) == 28 && offsetof(tarn_rtin_block, children) == 24 &&
+               sizeof(tarn_rtin_object) == 16 && sizeof(tarn_rtin_instance) == 20 &&
+               sizeof(tarn_rtin_subtype_array) == 24 && offsetof(tarn_rtin_unit, value) == 8 &&
+               sizeof(tarn_rtin_element) == 20));
+
+// The top record is laid down with the design; the elaboration sets the
+// other two (null before): the top record's address and the top instance.
 extern "C" {
 extern const tarn_rtin_block __tarn_rti_top;
 extern const tarn_rtin_block* __tarn_rti_top_ptr;

@@ -1,0 +1,54 @@
+// Helpers of the compiled design, named after what they do in VHDL terms.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "array_ops.hpp"
+#include "orb-signals.hpp"
+#include "std_logic_1164.hpp"
+
+namespace design {
+
+// Zero-delay assignment through the process's direct driver: the value goes
+// into the driver byte, and the signal is chained for the next update when
+// its activity is watched or the value changes.
+inline void assign_direct(tarn_signal_ptr sig, uint8_t& driver, uint8_t value) {
+  orb::signals::assign_direct_e8(sig, &driver, value);
+}
+
+// A vector assignment, element by element from the left one.
+template <size_t N>
+void assign_direct(tarn_signal_ptr (&sigs)[N], uint8_t (&drivers)[N], const uint8_t* values) {
+  for (size_t i = 0; i < N; i++) assign_direct(sigs[i], drivers[i], values[i]);
+}
+
+// clk'event and clk = '1'
+inline bool rising_edge_of(tarn_signal_ptr clk) { return clk->event && clk->value.e8 == SL_1; }
+
+inline bool is_one(tarn_signal_ptr s) { return s->value.e8 == SL_1; }
+
+// A std_logic_vector (N-1 downto 0) value: a constant, or the current value
+// of a vector signal.
+template <size_t N>
+struct vector_value {
+  uint8_t elems[N];
+  tarn_range_i32 bounds{static_cast<int32_t>(N) - 1, 0, DIR_DOWNTO, static_cast<uint32_t>(N)};
+
+  static vector_value of(tarn_signal_ptr const (&sigs)[N]) {
+    vector_value v{};
+    for (size_t i = 0; i < N; i++) v.elems[i] = sigs[i]->value.e8;
+    return v;
+  }
+  tarn_array pair() const { return {elems, &bounds}; }
+};
+
+// An array result of run-time size, valid until the caller's mark is
+// released; its length must be `expected` or the bound check of `line`
+// fails.
+inline const uint8_t* checked_result(const tarn_array& r, uint32_t expected, const char* file,
+                                     int32_t line) {
+  if (r.bounds->len != expected) __tarn_bound_check_failed_l1(file, line);
+  return r.base;
+}
+
+}  // namespace design
