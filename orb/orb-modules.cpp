@@ -1,12 +1,17 @@
 #include "orb-modules.hpp"
 
 #include "orb-hooks.hpp"
+#include "orb-vcd.hpp"
+#include "orb-vcdz.hpp"
 
 namespace orb::modules {
 
 // Registration order is the order in which modules are asked for options,
 // print their help lines and run their init, start and finish hooks:
 // hierarchy display, VCD, gzip VCD, wave file, VPI, SDF annotation, RTI dump.
-void register_modules() {}
+void register_modules() {
+  hooks::register_hooks(&vcd::vcd_hooks);
+  hooks::register_hooks(&vcdz::vcdz_hooks);
+}
 
 }  // namespace orb::modules
