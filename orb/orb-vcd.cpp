@@ -76,13 +76,9 @@ void vcd_put_name(const vhpiHandleT& obj) {
   st.handler->vcd_put(name, len < sizeof name ? len : sizeof name);
 }
 
-// Base-93 digits from '!', least significant first.
 void vcd_put_idcode(int32_t n) {
-  auto v = static_cast<uint32_t>(n);
-  do {
-    vcd_putc(static_cast<char>(33 + v % 93));
-    v /= 93;
-  } while (v != 0);
+  char code[8];
+  st.handler->vcd_put(code, idcode(n, code));
 }
 
 void avhpi_error() {
@@ -330,6 +326,16 @@ vcd_io_handler* current_handler() { return st.handler; }
 void set_handler(vcd_io_handler* h) {
   st.handler = h;
   std::atexit(close_at_exit);
+}
+
+uint32_t idcode(int32_t n, char* code) {
+  auto v = static_cast<uint32_t>(n);
+  uint32_t len = 0;
+  do {
+    code[len++] = static_cast<char>(33 + v % 93);
+    v /= 93;
+  } while (v != 0);
+  return len;
 }
 
 uint32_t element_count(const verilog_wire_info& w) {

@@ -54,6 +54,9 @@ vcd_io_handler* current_handler();
 // the program ends, however it ends.
 void set_handler(vcd_io_handler* h);
 
+// The identifier code of table index n: base-93 digits from '!', least
+// significant first, at most 8 of them; returns their number.
+uint32_t idcode(int32_t n, char* code);
 uint32_t element_count(const verilog_wire_info& w);
 // Classifies a port or signal declaration; false after a failure of the
 // hierarchy access (the error line is printed).

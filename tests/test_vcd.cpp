@@ -1,0 +1,157 @@
+// The VCD writer on the test bench: the file, plain and gzip, its options
+// and every way a run can end with it open.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "orb-vcd.hpp"
+#include "run_program.hpp"
+
+namespace {
+const std::string tmp = testing::TempDir();
+
+std::string gunzip(const std::string& path, bool* complete) {
+  gzFile f = gzopen(path.c_str(), "rb");
+  std::string text;
+  char buf[4096];
+  int n;
+  while ((n = gzread(f, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  int err;
+  gzerror(f, &err);
+  *complete = n == 0 && err == Z_OK && gzclose(f) == Z_OK;
+  return text;
+}
+
+TEST(Vcd, TestBenchDumpIsExactlyTheGoldenFile) {
+  std::string file = tmp + "tx.vcd";
+  program_result r = run_program(TX_TB_EXE, {"--stop-time=4us", "--vcd=" + file, "--vcd-nodate"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(file), read_file(TEST_SOURCE_DIR "/golden/tx_tb-4us.vcd"));
+}
+
+TEST(Vcd, DateSectionComesFirstUnlessRemoved) {
+  std::string file = tmp + "date.vcd";
+  run_program(TX_TB_EXE, {"--stop-time=10ns", "--vcd=" + file});
+  std::string text = read_file(file);
+  ASSERT_EQ(text.rfind("$date\n  ", 0), 0u) << text.substr(0, 60);
+  size_t end = text.find("\n$end\n$version\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(text.find('\n', 8), end);  // the ctime text is one line
+  // --vcd-nodate before --vcd= works as well.
+  run_program(TX_TB_EXE, {"--stop-time=10ns", "--vcd-nodate", "--vcd=" + file});
+  EXPECT_EQ(read_file(file).rfind("$version\n  TARN v0\n$end\n$timescale\n  1 fs\n$end\n", 0), 0u);
+}
+
+TEST(Vcd, GzipFileDecompressesToThePlainFile) {
+  std::string plain = tmp + "p.vcd", packed = tmp + "p.vcd.gz";
+  run_program(TX_TB_EXE, {"--stop-time=4us", "--vcd=" + plain, "--vcd-nodate"});
+  run_program(TX_TB_EXE, {"--stop-time=4us", "--vcdgz=" + packed, "--vcd-nodate"});
+  bool complete = false;
+  EXPECT_EQ(gunzip(packed, &complete), read_file(plain));
+  EXPECT_TRUE(complete);
+}
+
+// Every ending after the file was opened leaves a complete gzip stream.
+TEST(Vcd, GzipFileIsClosedOnEveryEnding) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool header;  // false when decoding fails before the header is written
+  };
+  const Case cases[] = {
+      {{"--no-run"}, 0, true},
+      {{"--stop-delta=1"}, 1, true},
+      {{"--stop-time=1us"}, 0, true},
+      {{"--stop-time=1us", "--no-such"}, 1, false},
+  };
+  for (const Case& c : cases) {
+    std::string file = tmp + "end.vcd.gz";
+    std::remove(file.c_str());
+    std::vector<std::string> args = {"--vcdgz=" + file};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(args.back());
+    program_result r = run_program(TX_TB_EXE, args);
+    EXPECT_EQ(r.status, c.status);
+    bool complete = false;
+    std::string text = gunzip(file, &complete);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(text.rfind("$date\n", 0) == 0, c.header);
+  }
+}
+
+TEST(Vcd, StandardOutputStaysOpenForTheStatistics) {
+  program_result r = run_program(TX_TB_EXE, {"--stop-time=100ns", "--vcd=-", "--stats"});
+  EXPECT_EQ(r.status, 0);
+  size_t defs = r.out.find("$enddefinitions $end\n#0\n");
+  size_t stats = r.out.find("Number of simple signals: 40\n");
+  EXPECT_NE(defs, std::string::npos);
+  EXPECT_NE(stats, std::string::npos);
+  EXPECT_LT(defs, stats);
+}
+
+TEST(Vcd, WriteErrorIsReported) {
+  program_result r = run_program(TX_TB_EXE, {"--stop-time=1us", "--vcd=/dev/full"}, {}, "tx_tb");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "tx_tb:info: simulation stopped by --stop-time\ntx_tb:error: cannot write /dev/full\n");
+}
+
+TEST(Vcd, OptionsAndTheirMessages) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string a = "--vcd=" + tmp + "a.vcd", b = "--vcdgz=" + tmp + "b.vcd.gz";
+  const Case cases[] = {
+      {{a, b}, 1, "tx_tb:error: --vcdgz: file already set\n"},
+      {{b, a}, 1, "tx_tb:error: --vcd: file already set\n"},
+      {{"--vcd=" + tmp + "no/such/dir"}, 1, "tx_tb:error: cannot open " + tmp + "no/such/dir\n"},
+      {{"--vcdgz="}, 1, "tx_tb:error: cannot open \n"},
+      {{"--vcd="}, 1, "tx_tb:error: unknown option '--vcd=', try --help\n"},
+      {{"--vcd"}, 1, "tx_tb:error: unknown option '--vcd', try --help\n"},
+      {{"--vcdgz"}, 1, "tx_tb:error: unknown option '--vcdgz', try --help\n"},
+      {{"--vcdx=f"}, 1, "tx_tb:error: unknown option '--vcdx=f', try --help\n"},
+      {{"--vcd-nodate", "--no-run"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    program_result r = run_program(TX_TB_EXE, c.args, {}, "tx_tb");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// An out port is dumped from its driving value and rewritten whenever its
+// driver was active; an in port only on events.
+TEST(Vcd, OutPortsFollowActivityInPortsFollowEvents) {
+  std::string file = tmp + "act.vcd";
+  run_program(TX_TB_EXE, {"--stop-time=100ns", "--vcd=" + file, "--vcd-nodate", "--activity=all"});
+  std::string text = read_file(file);
+  // uut's tx_out (code ",") is rewritten at the falling clock edge of 60 ns
+  // although it keeps its value; uut's clk (code ")") changes.
+  size_t at60 = text.find("#60000000\n");
+  ASSERT_NE(at60, std::string::npos);
+  std::string section = text.substr(at60, text.find("#70000000\n") - at60);
+  EXPECT_EQ(section, "#60000000\n0%\n0)\n1,\n");
+  // Without watched activity nothing is active but what changed.
+  run_program(TX_TB_EXE, {"--stop-time=100ns", "--vcd=" + file, "--vcd-nodate"});
+  text = read_file(file);
+  at60 = text.find("#60000000\n");
+  EXPECT_EQ(text.substr(at60, text.find("#70000000\n") - at60), "#60000000\n0%\n0)\n");
+}
+
+TEST(Vcd, IdentifierCodes) {
+  struct Case {
+    int32_t n;
+    std::string code;
+  };
+  const Case cases[] = {{0, "!"}, {1, "\""}, {92, "}"}, {93, "!\""}, {8649, "!!\""}};
+  for (const Case& c : cases) {
+    char buf[8];
+    uint32_t len = orb::vcd::idcode(c.n, buf);
+    EXPECT_EQ(std::string(buf, len), c.code) << c.n;
+  }
+}
+}  // namespace
