@@ -129,6 +129,31 @@ tarn_array conv_signed_from_integer(int32_t arg, int32_t size) {
 }
 
 tarn_array plus(tarn_array a, tarn_array b) { return ripple_sum(a, b, plus_line); }
+
+// Operands of '0', '1', 'L' and 'H' only raise no warning and add as plain
+// binary numbers: the common case, done without the element-wise tables.
+bool binary_value(tarn_array a, uint64_t& v) {
+  if (a.bounds->len > 62) return false;
+  v = 0;
+  for (uint32_t i = 0; i < a.bounds->len; i++) {
+    if (a.base[i] > SL_DC) return false;
+    uint8_t b = tbl_binary[a.base[i]];
+    if (b == SL_X) return false;
+    v = v * 2 + (b == SL_1 ? 1 : 0);
+  }
+  return true;
+}
+
+// The n low bits of v as a vector (n-1 downto 0).
+tarn_array binary_result(uint64_t v, uint32_t n) {
+  tarn_array res;
+  uint8_t* e = new_descending(&res, n);
+  for (uint32_t i = n; i-- > 0;) {
+    e[i] = (v & 1) != 0 ? SL_1 : SL_0;
+    v >>= 1;
+  }
+  return res;
+}
 tarn_array unsigned_plus(tarn_array a, tarn_array b) {
   return ripple_sum(a, b, unsigned_plus_line);
 }
@@ -151,6 +176,12 @@ void ieee__std_logic_arith__ELAB_BODY() {
 
 void ieee__std_logic_arith__OPPlO1(tarn_array* res, tarn_array l, tarn_array r) {
   using namespace ieee_arith;
+  uint64_t lv, rv;
+  uint32_t n = l.bounds->len > r.bounds->len ? l.bounds->len : r.bounds->len;
+  if (binary_value(l, lv) && binary_value(r, rv) && n > 0) {
+    *res = binary_result(lv + rv, n);
+    return;
+  }
   int32_t length = length_of(l) > length_of(r) ? length_of(l) : length_of(r);
   tarn_array a = conv_unsigned_from_unsigned(l, length);
   tarn_array b = conv_unsigned_from_unsigned(r, length);
@@ -160,6 +191,11 @@ void ieee__std_logic_arith__OPPlO1(tarn_array* res, tarn_array l, tarn_array r) 
 // Through signed operands one element longer, so that a negative R works.
 void ieee__std_logic_arith__OPPlO5(tarn_array* res, tarn_array l, int32_t r) {
   using namespace ieee_arith;
+  uint64_t lv;
+  if (binary_value(l, lv) && l.bounds->len > 0) {
+    *res = binary_result(lv + static_cast<uint64_t>(int64_t{r}), l.bounds->len);
+    return;
+  }
   int32_t length = length_of(l) + 1;
   tarn_array a = conv_signed_from_unsigned(l, length);
   tarn_array b = conv_signed_from_integer(r, length);
