@@ -1,7 +1,8 @@
 /* Coroutine switch: saves the callee-saved registers and the stack pointer
    of the running context into *from and resumes the context saved in *to.
    A new stack starts in orb_stack_start, which calls orb_stack_loop with the
-   function and argument left in its initial frame. */
+   function and argument left in its initial frame (through the local
+   orb_stack_run, so that the call needs no relocation in the text). */
 
 #if defined(__x86_64__)
         .text
@@ -31,7 +32,7 @@ orb_stack_start:                /* r12 = func, r13 = arg */
         movq    %r12, %rdi
         movq    %r13, %rsi
         andq    $-16, %rsp
-        call    orb_stack_loop
+        call    orb_stack_run
         ud2
         .size   orb_stack_start, .-orb_stack_start
 
@@ -62,7 +63,7 @@ orb_stack_start:                /* esi = func, edi = arg */
         subl    $8, %esp
         pushl   %edi
         pushl   %esi
-        call    orb_stack_loop
+        call    orb_stack_run
         ud2
         .size   orb_stack_start, .-orb_stack_start
 #else
