@@ -24,13 +24,11 @@ int32_t nbr_delta_cycles = 0;
 
 namespace {
 // Ids of the processes to run in the current cycle, each stored once
-// (guarded by the process's `resumed` flag). The slot of table index i is
-// ids[i - 1].
-struct resume_table {
-  process_id* ids;
-  int32_t last;  // number of ids stored
-  int32_t capacity;
-};
+// (guarded by the process's `resumed` flag); its last index is the number
+// of ids stored. A table always has a slot for every process of its kind:
+// it exists from the start and grows with registration, so a process can be
+// resumed at any time (a start hook does so before the simulation starts).
+using resume_table = growable_table<process_id, 1>;
 
 // Shared with the thread layer's worker when more than one thread is asked
 // for.
@@ -48,8 +46,8 @@ struct State {
   int32_t nbr_postponed_processes = 0;
   int32_t nbr_resumed_processes = 0;
 
-  resume_table resume{nullptr, 0, 0};
-  resume_table postponed_resume{nullptr, 0, 0};
+  resume_table resume{16};
+  resume_table postponed_resume{2};
   // Neither --trace-processes nor --checks nor threads: processes run
   // through the short path.
   bool plain_runs = true;
@@ -102,6 +100,7 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
     st.nbr_postponed_processes++;
   else
     st.nbr_non_postponed_processes++;
+  allocate_resume_tables();
 }
 
 void register_with_rti(void* this_, process_subprg proc, const tarn_rtin_block* rti,
@@ -112,18 +111,13 @@ void register_with_rti(void* this_, process_subprg proc, const tarn_rtin_block* 
 // Hands control back to the main stack until the process is resumed.
 inline void suspend(process_type& p) { orb_stack_switch(main_stack(), p.stack); }
 
-inline process_type& waiting_process() {
-  process_type& p = running_process();
-  if (p.state == STATE_SENSITIZED) [[unlikely]]
-    error("wait statement in a sensitized process");
-  return p;
+// The error paths of the wait entry points. They are not known to the
+// compiler as never returning (noipa), so the entry points reach them by a
+// jump and need no frame of their own on the path that suspends.
+[[gnu::noipa, gnu::cold]] void wait_in_sensitized() {
+  error("wait statement in a sensitized process");
 }
-
-inline tarn_time checked_timeout(tarn_time delay) {
-  if (delay < 0) [[unlikely]]
-    error("negative timeout clause");
-  return __tarn_now + delay;
-}
+[[gnu::noipa, gnu::cold]] void negative_timeout() { error("negative timeout clause"); }
 
 void trace_process_run(process_id id, const process_type& p) {
   using namespace orb::astdio;
@@ -139,8 +133,8 @@ void trace_process_run(process_id id, const process_type& p) {
 
 // One process run. `instrumented` adds the trace and the checks.
 template <bool instrumented>
-inline void run_one(process_id id) {
-  process_type& p = st.process_table[id];
+inline void run_one(process_type* table, process_id id) {
+  process_type& p = table[id - 1];
   if (!p.resumed) [[unlikely]]
     run_non_resumed();
   if (instrumented && opt::trace_processes) trace_process_run(id, p);
@@ -160,21 +154,23 @@ void parallel_worker() {
   for (;;) {
     int32_t i = unithread::atomic_inc(&st.par.next);
     if (i > st.par.n) break;
-    run_one<true>(st.par.ids[i - 1]);
+    run_one<true>(&st.process_table[1], st.par.ids[i - 1]);
   }
 }
 
 int32_t run_processes(resume_table& table) {
   if (opt::flag_stats) stats::start_processes();
   // Processes resumed while these run go into the next cycle's list.
-  const int32_t n = table.last;
-  table.last = 0;
+  const int32_t n = table.count();
+  table.last_index = 0;
   st.nbr_resumed_processes += n;
-  const process_id* ids = table.ids;
+  const process_id* ids = &table[1];
+  // Registration is over: the process table does not move while they run.
+  process_type* const procs = &st.process_table[1];
   if (st.plain_runs) {
-    for (int32_t i = 0; i < n; i++) run_one<false>(ids[i]);
+    for (int32_t i = 0; i < n; i++) run_one<false>(procs, ids[i]);
   } else if (opt::orb_nbr_threads == 1) {
-    for (int32_t i = 0; i < n; i++) run_one<true>(ids[i]);
+    for (int32_t i = 0; i < n; i++) run_one<true>(procs, ids[i]);
   } else {
     st.par = {ids, n, 1};
     unithread::run_parallel(parallel_worker);
@@ -183,18 +179,20 @@ int32_t run_processes(resume_table& table) {
 }
 
 tarn_time compute_next_time() {
+  const tarn_time now = __tarn_now;
   tarn_time t = signals::find_next_time();
-  if (t == __tarn_now) return t;
+  if (t == now) return t;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
+  const process_type* procs = &st.process_table[1];
   for (int32_t i = 0; i < n; i++) {
-    const process_type& p = st.process_table[ids[i]];
+    const process_type& p = procs[ids[i] - 1];
     // A negative time-out (none, or a sum that wrapped) is ignored.
     if (p.state == STATE_WAIT && p.timeout >= 0 && p.timeout < t) {
       // The signals gathered for t are no longer due first.
       signals::flush_active_list();
       t = p.timeout;
-      if (t == __tarn_now) return t;
+      if (t == now) return t;
     }
   }
   return t;
@@ -210,24 +208,33 @@ int32_t initialization_phase() {
   return RUN_RESUMED;
 }
 
+inline void resume(process_type& p, process_id id) {
+  if (p.resumed) return;
+  p.resumed = true;
+  resume_table& t = p.postponed ? st.postponed_resume : st.resume;
+  t[++t.last_index] = id;
+}
+
 void resume_waiting_processes() {
+  const tarn_time now = __tarn_now;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
+  process_type* const procs = &st.process_table[1];
   for (int32_t i = 0; i < n; i++) {
     const process_id id = ids[i];
-    process_type& p = st.process_table[id];
+    process_type& p = procs[id - 1];
     switch (p.state) {
       case STATE_WAIT:
         // The time-out is tested first: a wait whose deadline falls in a
         // cycle with an event on one of its signals ends by time-out.
-        if (p.timeout == __tarn_now) {
+        if (p.timeout == now) {
           p.timeout = std_time_low;
-          resume_process(id);
+          resume(p, id);
           p.state = STATE_TIMEOUT;
         } else {
           for (const sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
             if (el->sig->event) {
-              resume_process(id);
+              resume(p, id);
               break;
             }
           }
@@ -236,9 +243,9 @@ void resume_waiting_processes() {
       case STATE_TIMEOUT:
         internal_error("process in timeout");
       case STATE_DELAYED:
-        if (p.timeout == __tarn_now) {
+        if (p.timeout == now) {
           p.timeout = std_time_low;
-          resume_process(id);
+          resume(p, id);
           p.state = STATE_SENSITIZED;
         }
         break;
@@ -285,21 +292,7 @@ void disp_now() {
   new_line();
 }
 
-void size_resume_table(resume_table& t, int32_t count) {
-  if (count < 0) count = 0;
-  if (t.ids != nullptr && t.capacity >= count) return;
-  void* p = std::realloc(t.ids, sizeof(process_id) * static_cast<size_t>(count > 0 ? count : 1));
-  if (p == nullptr) out_of_memory();
-  t.ids = static_cast<process_id*>(p);
-  t.capacity = count;
-}
 
-// A process resumed before the tables were sized for it (before the end of
-// elaboration, or registered after it).
-[[gnu::noinline]] void make_room(resume_table& t) {
-  allocate_resume_tables();
-  if (t.last >= t.capacity) internal_error("resume_process");
-}
 }  // namespace
 
 void unit_init() {
@@ -307,29 +300,23 @@ void unit_init() {
   st.elaborated = true;
   st.process_table.init();
   st.non_sensitized_process_table.init();
+  st.resume.init();
+  st.postponed_resume.init();
 }
 
 void init() { st.process_table.init(); }
 
+// Room for every process of each kind, keeping the ids stored.
 void allocate_resume_tables() {
-  size_resume_table(st.resume, st.nbr_non_postponed_processes);
-  size_resume_table(st.postponed_resume, st.nbr_postponed_processes);
+  st.resume.reserve_through(st.nbr_non_postponed_processes);
+  st.postponed_resume.reserve_through(st.nbr_postponed_processes);
 }
 
-void resume_process(process_id id) {
-  process_type& p = st.process_table[id];
-  if (p.resumed) return;
-  p.resumed = true;
-  resume_table& t = p.postponed ? st.postponed_resume : st.resume;
-  if (t.last >= t.capacity) [[unlikely]]
-    make_room(t);
-  t.ids[t.last++] = id;
-}
+void resume_process(process_id id) { resume(st.process_table[id], id); }
 
 int32_t simulation() {
   if (opt::orb_nbr_threads != 1) unithread::init();
-  // Normally sized at the end of elaboration; what the start hooks resumed
-  // is kept.
+  // What the start hooks resumed is kept.
   allocate_resume_tables();
   st.plain_runs = !opt::trace_processes && !opt::checks && opt::orb_nbr_threads == 1;
 
@@ -433,11 +420,15 @@ void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig) {
 }
 
 void __tarn_process_wait_set_timeout(tarn_time delay) {
-  running_process().timeout = checked_timeout(delay);
+  if (delay < 0) [[unlikely]]
+    return negative_timeout();
+  running_process().timeout = __tarn_now + delay;
 }
 
 bool __tarn_process_wait_suspend() {
-  process_type& p = waiting_process();
+  process_type& p = running_process();
+  if (p.state == STATE_SENSITIZED) [[unlikely]]
+    wait_in_sensitized();
   p.state = STATE_WAIT;
   suspend(p);
   return p.state == STATE_TIMEOUT;
@@ -456,14 +447,20 @@ void __tarn_process_wait_close() {
 }
 
 void __tarn_process_wait_timeout(tarn_time delay) {
-  process_type& p = waiting_process();
-  p.timeout = checked_timeout(delay);
+  process_type& p = running_process();
+  if (p.state == STATE_SENSITIZED) [[unlikely]]
+    return wait_in_sensitized();
+  if (delay < 0) [[unlikely]]
+    return negative_timeout();
+  p.timeout = __tarn_now + delay;
   p.state = STATE_WAIT;
   suspend(p);
 }
 
 void __tarn_process_wait_exit() {
-  process_type& p = waiting_process();
+  process_type& p = running_process();
+  if (p.state == STATE_SENSITIZED) [[unlikely]]
+    wait_in_sensitized();
   p.state = STATE_DEAD;
   for (;;) suspend(p);  // never resumed
 }

@@ -94,9 +94,10 @@ extern int32_t nbr_delta_cycles;
 
 void unit_init();  // once, from orb_init
 void init();       // before elaboration
-// Sizes the resume tables for the registered processes, keeping the ids
-// they already hold. Called at the end of elaboration, before the start
-// hooks (which may resume processes), and again when the simulation starts.
+// Makes sure the resume tables have a slot for every registered process,
+// keeping the ids they hold. Registration keeps them so; the run sequence
+// calls it at the end of elaboration, before the start hooks (which may
+// resume processes), and the simulation again when it starts.
 void allocate_resume_tables();
 int32_t simulation();
 void resume_process(process_id id);

@@ -380,7 +380,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: proc_designs DESIGN [options...]\n");
     return 2;
   }
-  alarm(60);  // a design that hangs fails its test instead of blocking the suite
+  alarm(20);  // a design that hangs fails its test instead of blocking the suite
   static char progname[] = "proc_design";
   argv[1] = progname;
   return tarn_main(argc - 1, argv + 1);

@@ -105,6 +105,10 @@ TEST(ProcessCycle, RunsCyclesAndHooksInOrder) {
        "start\nA 0ms +0\ncycle 0ms\nNow is 10ns +0\nA 10ns +0\ncycle 10ns\n"
        "Now is 20ns +0\nA 20ns +0\ncycle 20ns\nfinish\n",
        stopped_by_time},
+      {"--threads=2: the worker runs the same processes in the same order", "postponed",
+       {"--stop-time=15ns", "--threads=2"}, 0,
+       "start\nA 0ms +0\nP 0ms +0\nPS 0ms +0\ncycle 0ms\nA 10ns +0\nP 10ns +0\ncycle 10ns\nfinish\n",
+       stopped_by_time},
       {"sensitized processes run once at initialisation, postponed ones last", "sensitized",
        {"--stop-time=1ns"}, 0, "start\nS 0ms +0\nAL 0ms +0\nIN 0ms +0\nPS 0ms +0\ncycle 0ms\nfinish\n",
        ""},
