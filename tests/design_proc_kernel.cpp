@@ -300,6 +300,15 @@ void elab_null_elaboration() {
   null_write();
 }
 
+// An integer overflow caught by the processor's overflow trap (INTO exists
+// on 32-bit x86 only).
+void overflow_trap() {
+#if defined(__i386__)
+  asm volatile("movl $0x7fffffff, %%eax\n\taddl $1, %%eax\n\tinto" ::: "eax", "cc");
+#endif
+}
+void elab_overflow_trap() { reg_wait(&fail_f, fails_on_third_run<overflow_trap>); }
+
 // Uses the secondary stack without releasing it on its third run.
 void stack2_user(void* inst) {
   auto* d = static_cast<proc_data*>(inst);
@@ -359,6 +368,7 @@ constexpr design designs[] = {
     {"bad-sensitized", elab_bad_sensitized},
     {"null-elaboration", elab_null_elaboration},
     {"stack2", elab_stack2},
+    {"overflow-trap", elab_overflow_trap},
 };
 const design* selected = nullptr;
 

@@ -277,6 +277,17 @@ TEST(ProcessStacks, FaultsBecomeErrors) {
   });
 }
 
+TEST(ProcessStacks, OverflowTrap) {
+#if !defined(__i386__)
+  GTEST_SKIP() << "no overflow trap instruction on this processor";
+#endif
+  check_cases({
+      {"INTO after an overflowing add", "overflow-trap", {}, 1,
+       "start\nF 0ms +0\ncycle 0ms\nF 10ns +0\ncycle 10ns\nF 20ns +0\nfinish\n",
+       E + "overflow detected\n" + failed},
+  });
+}
+
 // Protected-object locks, in this process.
 struct lock_step {
   enum { ENTER, LEAVE } op;
