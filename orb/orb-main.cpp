@@ -26,6 +26,7 @@ void run() {
   if (opt::flag_stats) stats::start_elaboration();
   __tarn_ELABORATE();
   if (opt::flag_stats) stats::start_order();
+  processes::allocate_resume_tables();
   hooks::call_start_hooks();
   int32_t status = 0;
   if (!opt::flag_no_run) {

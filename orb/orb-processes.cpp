@@ -23,6 +23,21 @@ int32_t nbr_cycles = 0;
 int32_t nbr_delta_cycles = 0;
 
 namespace {
+// Ids of the processes to run in the current cycle, each stored once
+// (guarded by the process's `resumed` flag); its last index is the number
+// of ids stored. A table always has a slot for every process of its kind:
+// it exists from the start and grows with registration, so a process can be
+// resumed at any time (a start hook does so before the simulation starts).
+using resume_table = growable_table<process_id, 1>;
+
+// Shared with the thread layer's worker when more than one thread is asked
+// for.
+struct parallel_run {
+  const process_id* ids;
+  int32_t n;
+  int32_t next;
+};
+
 struct State {
   bool elaborated = false;
   growable_table<process_type, 1> process_table{16};
@@ -31,11 +46,16 @@ struct State {
   int32_t nbr_postponed_processes = 0;
   int32_t nbr_resumed_processes = 0;
 
-  // Ids of the processes to run in the current cycle, each stored once.
-  process_id* resume_table = nullptr;
-  int32_t last_resume_process = 0;
-  process_id* postponed_resume_table = nullptr;
-  int32_t last_postponed_resume_process = 0;
+  resume_table resume{16};
+  resume_table postponed_resume{2};
+  // Neither --trace-processes nor --checks nor threads: processes run
+  // through the short path.
+  bool plain_runs = true;
+  parallel_run par{nullptr, 0, 0};
+
+  // Cells released by wait statements, reused by later ones, so that a
+  // cycle does not go through the allocator.
+  sensitivity_el* free_cells = nullptr;
 
   // The protected call of the simulation loop.
   jmp_buf run_env;
@@ -46,9 +66,12 @@ using orb::errors::error;
 using orb::errors::internal_error;
 namespace opt = orb::options;
 
-orb_stack_handle main_stack() { return static_cast<orb_stack_handle>(unithread::get_main_stack()); }
+inline orb_stack_handle main_stack() {
+  return static_cast<orb_stack_handle>(unithread::get_main_stack());
+}
 
-process_type& current_process() { return st.process_table[unithread::get_current_process_id()]; }
+// The process that called a wait entry point: the one being run.
+inline process_type& running_process() { return *unithread::get_current_process(); }
 
 void process_register(void* this_, process_subprg proc, rti_context ctxt, process_state state,
                       bool postponed) {
@@ -77,6 +100,7 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
     st.nbr_postponed_processes++;
   else
     st.nbr_non_postponed_processes++;
+  allocate_resume_tables();
 }
 
 void register_with_rti(void* this_, process_subprg proc, const tarn_rtin_block* rti,
@@ -85,18 +109,15 @@ void register_with_rti(void* this_, process_subprg proc, const tarn_rtin_block* 
 }
 
 // Hands control back to the main stack until the process is resumed.
-void suspend(process_type& p) { orb_stack_switch(main_stack(), p.stack); }
+inline void suspend(process_type& p) { orb_stack_switch(main_stack(), p.stack); }
 
-process_type& waiting_process() {
-  process_type& p = current_process();
-  if (p.state == STATE_SENSITIZED) error("wait statement in a sensitized process");
-  return p;
+// The error paths of the wait entry points. They are not known to the
+// compiler as never returning (noipa), so the entry points reach them by a
+// jump and need no frame of their own on the path that suspends.
+[[gnu::noipa, gnu::cold]] void wait_in_sensitized() {
+  error("wait statement in a sensitized process");
 }
-
-tarn_time checked_timeout(tarn_time delay) {
-  if (delay < 0) error("negative timeout clause");
-  return __tarn_now + delay;
-}
+[[gnu::noipa, gnu::cold]] void negative_timeout() { error("negative timeout clause"); }
 
 void trace_process_run(process_id id, const process_type& p) {
   using namespace orb::astdio;
@@ -108,63 +129,70 @@ void trace_process_run(process_id id, const process_type& p) {
   new_line();
 }
 
-void run_one(process_id id) {
-  process_type& p = st.process_table[id];
-  if (!p.resumed) internal_error("run non-resumed process");
-  if (opt::trace_processes) trace_process_run(id, p);
+[[noreturn, gnu::noinline]] void run_non_resumed() { internal_error("run non-resumed process"); }
+
+// One process run. `instrumented` adds the trace and the checks.
+template <bool instrumented>
+inline void run_one(process_type* table, process_id id) {
+  process_type& p = table[id - 1];
+  if (!p.resumed) [[unlikely]]
+    run_non_resumed();
+  if (instrumented && opt::trace_processes) trace_process_run(id, p);
   p.resumed = false;
   unithread::set_current_process(id, &p);
   if (p.state == STATE_SENSITIZED)
     p.subprg(p.this_);
   else
     orb_stack_switch(p.stack, main_stack());
-  if (opt::checks) {
+  if (instrumented && opt::checks) {
     signals::tarn_signal_internal_checks();
     stack2::check_empty(unithread::get_stack2());
   }
 }
 
-// Work shared with the thread layer when more than one thread is asked for.
-struct parallel_run {
-  process_id* table;
-  int32_t n;
-  int32_t next;
-} par;
-
 void parallel_worker() {
   for (;;) {
-    int32_t i = unithread::atomic_inc(&par.next);
-    if (i > par.n) break;
-    run_one(par.table[i - 1]);
+    int32_t i = unithread::atomic_inc(&st.par.next);
+    if (i > st.par.n) break;
+    run_one<true>(&st.process_table[1], st.par.ids[i - 1]);
   }
 }
 
-int32_t run_processes(bool postponed) {
+int32_t run_processes(resume_table& table) {
   if (opt::flag_stats) stats::start_processes();
-  process_id* table = postponed ? st.postponed_resume_table : st.resume_table;
-  int32_t& last = postponed ? st.last_postponed_resume_process : st.last_resume_process;
-  int32_t n = last;
-  last = 0;
+  // Processes resumed while these run go into the next cycle's list.
+  const int32_t n = table.count();
+  table.last_index = 0;
   st.nbr_resumed_processes += n;
-  if (opt::orb_nbr_threads == 1) {
-    for (int32_t i = 0; i < n; i++) run_one(table[i]);
+  const process_id* ids = &table[1];
+  // Registration is over: the process table does not move while they run.
+  process_type* const procs = &st.process_table[1];
+  if (st.plain_runs) {
+    for (int32_t i = 0; i < n; i++) run_one<false>(procs, ids[i]);
+  } else if (opt::orb_nbr_threads == 1) {
+    for (int32_t i = 0; i < n; i++) run_one<true>(procs, ids[i]);
   } else {
-    par = {table, n, 1};
+    st.par = {ids, n, 1};
     unithread::run_parallel(parallel_worker);
   }
   return n > 0 ? RUN_RESUMED : RUN_NONE;
 }
 
 tarn_time compute_next_time() {
+  const tarn_time now = __tarn_now;
   tarn_time t = signals::find_next_time();
-  if (t == __tarn_now) return t;
-  for (int32_t i = 1; i <= st.non_sensitized_process_table.last(); i++) {
-    process_type& p = st.process_table[st.non_sensitized_process_table[i]];
+  if (t == now) return t;
+  const int32_t n = st.non_sensitized_process_table.count();
+  const process_id* ids = &st.non_sensitized_process_table[1];
+  const process_type* procs = &st.process_table[1];
+  for (int32_t i = 0; i < n; i++) {
+    const process_type& p = procs[ids[i] - 1];
+    // A negative time-out (none, or a sum that wrapped) is ignored.
     if (p.state == STATE_WAIT && p.timeout >= 0 && p.timeout < t) {
       // The signals gathered for t are no longer due first.
       signals::flush_active_list();
       t = p.timeout;
-      if (t == __tarn_now) return t;
+      if (t == now) return t;
     }
   }
   return t;
@@ -174,26 +202,39 @@ int32_t initialization_phase() {
   __tarn_now = 0;
   signals::init_signals();
   for (process_id id = 1; id <= st.process_table.last(); id++) resume_process(id);
-  run_processes(false);
-  run_processes(true);
+  run_processes(st.resume);
+  run_processes(st.postponed_resume);
   __tarn_now = compute_next_time();
   return RUN_RESUMED;
 }
 
+inline void resume(process_type& p, process_id id) {
+  if (p.resumed) return;
+  p.resumed = true;
+  resume_table& t = p.postponed ? st.postponed_resume : st.resume;
+  t[++t.last_index] = id;
+}
+
 void resume_waiting_processes() {
-  for (int32_t i = 1; i <= st.non_sensitized_process_table.last(); i++) {
-    process_id id = st.non_sensitized_process_table[i];
-    process_type& p = st.process_table[id];
+  const tarn_time now = __tarn_now;
+  const int32_t n = st.non_sensitized_process_table.count();
+  const process_id* ids = &st.non_sensitized_process_table[1];
+  process_type* const procs = &st.process_table[1];
+  for (int32_t i = 0; i < n; i++) {
+    const process_id id = ids[i];
+    process_type& p = procs[id - 1];
     switch (p.state) {
       case STATE_WAIT:
-        if (p.timeout == __tarn_now) {
+        // The time-out is tested first: a wait whose deadline falls in a
+        // cycle with an event on one of its signals ends by time-out.
+        if (p.timeout == now) {
           p.timeout = std_time_low;
-          resume_process(id);
+          resume(p, id);
           p.state = STATE_TIMEOUT;
         } else {
-          for (sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
+          for (const sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
             if (el->sig->event) {
-              resume_process(id);
+              resume(p, id);
               break;
             }
           }
@@ -202,9 +243,9 @@ void resume_waiting_processes() {
       case STATE_TIMEOUT:
         internal_error("process in timeout");
       case STATE_DELAYED:
-        if (p.timeout == __tarn_now) {
+        if (p.timeout == now) {
           p.timeout = std_time_low;
-          resume_process(id);
+          resume(p, id);
           p.state = STATE_SENSITIZED;
         }
         break;
@@ -220,7 +261,7 @@ int32_t simulation_cycle() {
   signals::update_signals();
   if (opt::flag_stats) stats::start_resume();
   resume_waiting_processes();
-  int32_t status = run_processes(false);
+  int32_t status = run_processes(st.resume);
   if (opt::flag_stats) stats::start_next_time();
   tarn_time next = compute_next_time();
   if (next == __tarn_now) {
@@ -228,8 +269,10 @@ int32_t simulation_cycle() {
     current_delta++;
     return RUN_RESUMED;
   }
+  // Time advances: the postponed processes run last at this time, and must
+  // not make anything happen at it.
   current_delta = 0;
-  if (st.nbr_postponed_processes > 0) status = run_processes(true);
+  if (st.nbr_postponed_processes > 0) status = run_processes(st.postponed_resume);
   if (status == RUN_RESUMED) {
     signals::flush_active_list();
     if (opt::flag_stats) stats::start_next_time();
@@ -249,12 +292,7 @@ void disp_now() {
   new_line();
 }
 
-process_id* new_resume_table(int32_t count) {
-  auto* t = static_cast<process_id*>(std::calloc(static_cast<size_t>(count > 0 ? count : 1),
-                                                 sizeof(process_id)));
-  if (t == nullptr) out_of_memory();
-  return t;
-}
+
 }  // namespace
 
 void unit_init() {
@@ -262,31 +300,31 @@ void unit_init() {
   st.elaborated = true;
   st.process_table.init();
   st.non_sensitized_process_table.init();
+  st.resume.init();
+  st.postponed_resume.init();
 }
 
 void init() { st.process_table.init(); }
 
-void resume_process(process_id id) {
-  process_type& p = st.process_table[id];
-  if (p.resumed) return;
-  p.resumed = true;
-  if (p.postponed)
-    st.postponed_resume_table[st.last_postponed_resume_process++] = id;
-  else
-    st.resume_table[st.last_resume_process++] = id;
+// Room for every process of each kind, keeping the ids stored.
+void allocate_resume_tables() {
+  st.resume.reserve_through(st.nbr_non_postponed_processes);
+  st.postponed_resume.reserve_through(st.nbr_postponed_processes);
 }
+
+void resume_process(process_id id) { resume(st.process_table[id], id); }
 
 int32_t simulation() {
   if (opt::orb_nbr_threads != 1) unithread::init();
-  st.resume_table = new_resume_table(st.nbr_non_postponed_processes);
-  st.postponed_resume_table = new_resume_table(st.nbr_postponed_processes);
-  st.last_resume_process = 0;
-  st.last_postponed_resume_process = 0;
+  // What the start hooks resumed is kept.
+  allocate_resume_tables();
+  st.plain_runs = !opt::trace_processes && !opt::checks && opt::orb_nbr_threads == 1;
 
   if (__tarn_run_through_longjump(initialization_phase) != RUN_RESUMED) return -1;
   current_delta = 0;
   nbr_delta_cycles = 0;
   nbr_cycles = 0;
+  // Time 0 had no delta cycle: its cycle hooks have not run yet.
   if (__tarn_now != 0) {
     cycle_time = 0;
     hooks::call_cycle_hooks();
@@ -297,12 +335,13 @@ int32_t simulation() {
     if (opt::disp_time) disp_now();
     status = __tarn_run_through_longjump(simulation_cycle);
     if (status == RUN_FAILURE) break;
-      if (current_delta == 0)
+    if (current_delta == 0)
       nbr_cycles++;
     else
       nbr_delta_cycles++;
     if (status == RUN_FINISHED) break;
     if (current_delta == 0) hooks::call_cycle_hooks();
+    // Outside the protected call: this ends the program at once.
     if (current_delta >= opt::stop_delta) error("simulation stopped by --stop-delta");
     if (__tarn_now > opt::stop_time) {
       if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
@@ -362,55 +401,72 @@ void __tarn_initial_register(void* this_, process_subprg proc) {
   process_register(this_, proc, null_context, STATE_SENSITIZED, false);
 }
 
+// The process just registered is resumed on every event of `sig`.
 void __tarn_process_add_sensitivity(tarn_signal_ptr sig) {
   orb::signals::resume_process_if_event(sig, get_nbr_processes());
 }
 
 void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig) {
-  process_type& p = current_process();
-  auto* el = static_cast<sensitivity_el*>(std::malloc(sizeof(sensitivity_el)));
-  if (el == nullptr) orb::out_of_memory();
+  process_type& p = running_process();
+  sensitivity_el* el = st.free_cells;
+  if (el != nullptr) {
+    st.free_cells = el->next;
+  } else {
+    el = static_cast<sensitivity_el*>(std::malloc(sizeof(sensitivity_el)));
+    if (el == nullptr) orb::out_of_memory();
+  }
   *el = {sig, p.sensitivity};
   p.sensitivity = el;
 }
 
 void __tarn_process_wait_set_timeout(tarn_time delay) {
-  current_process().timeout = checked_timeout(delay);
+  if (delay < 0) [[unlikely]]
+    return negative_timeout();
+  running_process().timeout = __tarn_now + delay;
 }
 
 bool __tarn_process_wait_suspend() {
-  process_type& p = waiting_process();
+  process_type& p = running_process();
+  if (p.state == STATE_SENSITIZED) [[unlikely]]
+    wait_in_sensitized();
   p.state = STATE_WAIT;
   suspend(p);
   return p.state == STATE_TIMEOUT;
 }
 
 void __tarn_process_wait_close() {
-  process_type& p = current_process();
-  for (sensitivity_el* el = p.sensitivity; el != nullptr;) {
-    sensitivity_el* next = el->next;
-    std::free(el);
-    el = next;
+  process_type& p = running_process();
+  if (sensitivity_el* head = p.sensitivity) {
+    sensitivity_el* tail = head;
+    while (tail->next != nullptr) tail = tail->next;
+    tail->next = st.free_cells;
+    st.free_cells = head;
   }
   p.sensitivity = nullptr;
   p.timeout = std_time_low;
 }
 
 void __tarn_process_wait_timeout(tarn_time delay) {
-  process_type& p = waiting_process();
-  p.timeout = checked_timeout(delay);
+  process_type& p = running_process();
+  if (p.state == STATE_SENSITIZED) [[unlikely]]
+    return wait_in_sensitized();
+  if (delay < 0) [[unlikely]]
+    return negative_timeout();
+  p.timeout = __tarn_now + delay;
   p.state = STATE_WAIT;
   suspend(p);
 }
 
 void __tarn_process_wait_exit() {
-  process_type& p = waiting_process();
+  process_type& p = running_process();
+  if (p.state == STATE_SENSITIZED) [[unlikely]]
+    wait_in_sensitized();
   p.state = STATE_DEAD;
-  for (;;) suspend(p);
+  for (;;) suspend(p);  // never resumed
 }
 
 void __tarn_process_delay(uint32_t delay) {
-  process_type& p = current_process();
+  process_type& p = running_process();
   p.timeout = __tarn_now + delay;
   p.state = STATE_DELAYED;
 }
@@ -422,6 +478,8 @@ void __tarn_protected_init(object_lock** obj) {
   *obj = lock;
 }
 
+// Locks never block in a single-threaded run; they check ownership and
+// nesting.
 void __tarn_protected_enter(object_lock** obj) {
   object_lock* lock = *obj;
   process_id self = orb::unithread::get_current_process_id();
@@ -461,8 +519,8 @@ int32_t __tarn_run_through_longjump(run_proc proc) {
   return result;
 }
 
-void __tarn_maybe_return_via_longjump(int32_t status) {
-  (void)status;  // the protected call always yields the failure status
+// The protected call always yields the failure status.
+void __tarn_maybe_return_via_longjump(int32_t) {
   if (st.run_env_en) longjmp(st.run_env, 1);
 }
 

@@ -1,6 +1,7 @@
 // Processes, sensitivity, waits, protected-object locks and the simulation
 // loop.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "orb-astdio.hpp"
@@ -12,38 +13,42 @@ struct tarn_signal;
 using tarn_signal_ptr = tarn_signal*;
 
 enum process_state : uint8_t {
-  STATE_SENSITIZED = 0,
-  STATE_DELAYED = 1,
-  STATE_WAIT = 2,
-  STATE_TIMEOUT = 3,
-  STATE_DEAD = 4,
+  STATE_SENSITIZED = 0,  // runs to completion on the main stack when resumed
+  STATE_DELAYED = 1,     // woken at its time-out, then sensitized again
+  STATE_WAIT = 2,        // suspended in a wait statement
+  STATE_TIMEOUT = 3,     // resumed by its time-out (and the state at registration)
+  STATE_DEAD = 4,        // waited for ever
 };
 
 using process_subprg = void (*)(void* instance);
 
+// One signal of the wait statement in progress.
 struct sensitivity_el {
   tarn_signal_ptr sig;
   sensitivity_el* next;
 };
 
 struct process_type {
-  orb_stack_handle stack;
+  orb_stack_handle stack;  // null for a sensitized process
   process_subprg subprg;
   void* this_;
-  rti_context ctxt;
-  bool resumed;
+  rti_context ctxt;  // the process data and its RTI record
+  bool resumed;      // the id is in a resume table
   bool postponed;
   process_state state;
-  tarn_time timeout;
+  tarn_time timeout;  // absolute; std_time_low when there is none
   sensitivity_el* sensitivity;
 };
+static_assert(offsetof(process_type, stack) == 0, "the fault handler reads the stack first");
+static_assert(offsetof(process_type, ctxt) == 3 * sizeof(void*));
 
 // Run status values.
 enum : int32_t { RUN_NONE = 1, RUN_RESUMED = 2, RUN_FINISHED = 3, RUN_FAILURE = -1 };
 
+// The lock of a protected object; the object's first word points to it.
 struct object_lock {
-  process_id process;
-  int32_t count;
+  process_id process;  // the holder, 0 when free
+  int32_t count;       // nesting depth
 };
 
 using run_proc = int32_t (*)();
@@ -68,7 +73,7 @@ void __tarn_process_wait_set_timeout(tarn_time delay);
 bool __tarn_process_wait_suspend();
 void __tarn_process_wait_close();
 void __tarn_process_wait_timeout(tarn_time delay);
-void __tarn_process_wait_exit();
+[[noreturn]] void __tarn_process_wait_exit();
 void __tarn_process_delay(uint32_t delay);
 
 void __tarn_protected_init(object_lock** obj);
@@ -89,6 +94,11 @@ extern int32_t nbr_delta_cycles;
 
 void unit_init();  // once, from orb_init
 void init();       // before elaboration
+// Makes sure the resume tables have a slot for every registered process,
+// keeping the ids they hold. Registration keeps them so; the run sequence
+// calls it at the end of elaboration, before the start hooks (which may
+// resume processes), and the simulation again when it starts.
+void allocate_resume_tables();
 int32_t simulation();
 void resume_process(process_id id);
 

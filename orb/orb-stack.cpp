@@ -17,22 +17,21 @@ extern "C" void orb_stack_start();
 
 namespace {
 struct State {
-  size_t page_size = 4096;
-  int nesting = 0;
+  uintptr_t page_size = 4096;
+  int nesting = 0;  // entries into the fault handler not yet left
+  bool installed = false;
   struct sigaction action;
   struct sigaction previous;
   void* main_context[2] = {nullptr, nullptr};
   alignas(16) char alt_stack[8192];
 } st;
 
-constexpr size_t descriptor_size = 2 * sizeof(void*);
-
-size_t round_to_page(size_t n) { return (n + st.page_size - 1) / st.page_size * st.page_size; }
+constexpr uintptr_t descriptor_size = 2 * sizeof(void*);
 
 void install_handler() { sigaction(SIGSEGV, &st.action, nullptr); }
 
-// A fatal fault: the handler is left for good, so undo what its entry did
-// before the error path leaves through the protected call.
+// A fatal fault: the error path leaves the handler for good (through the
+// protected call, or by ending the program), so undo what its entry did.
 [[noreturn]] void fault_error(const char* message) {
   st.nesting = 0;
   install_handler();
@@ -43,14 +42,12 @@ void install_handler() { sigaction(SIGSEGV, &st.action, nullptr); }
   orb::errors::error(message);
 }
 
-bool is_overflow_trap(void* context) {
-  const auto* uc = static_cast<const ucontext_t*>(context);
-#if defined(__x86_64__)
-  return uc->uc_mcontext.gregs[REG_TRAPNO] == 4;
-#elif defined(__i386__)
-  return uc->uc_mcontext.gregs[REG_TRAPNO] == 4;
+// The arithmetic-overflow trap (INTO, trap 4) reaches us as SIGSEGV on x86.
+bool is_overflow_trap(const void* context) {
+#if defined(__x86_64__) || defined(__i386__)
+  return static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_TRAPNO] == 4;
 #else
-  (void)uc;
+  (void)context;
   return false;
 #endif
 }
@@ -64,29 +61,41 @@ void orb_sigsegv_handler(int, siginfo_t* info, void* context) {
   }
   process_type* p = orb::unithread::get_current_process();
   if (info == nullptr || p == nullptr || st.nesting > 1) {
-    // Let the fault recur with its previous handling.
+    // Not ours to handle: the fault recurs with its previous handling.
     sigaction(SIGSEGV, &st.previous, nullptr);
     return;
   }
-  auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
-  uintptr_t region_end = reinterpret_cast<uintptr_t>(p->stack) + descriptor_size;
-  uintptr_t region_start = region_end - static_cast<uintptr_t>(orb::options::stack_max_size);
+  const auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
+  // A sensitized process has no stack: every fault while it runs is an
+  // access outside any stack region.
+  const uintptr_t region_end = reinterpret_cast<uintptr_t>(p->stack) + descriptor_size;
+  const uintptr_t region_start = region_end - static_cast<uintptr_t>(orb::options::stack_max_size);
   if (p->stack == nullptr || addr >= region_end || addr < region_start) {
     if (addr < st.page_size) fault_error("NULL access dereferenced");
     fault_error("invalid memory access (dangling accesses or stack size too small)");
   }
-  uintptr_t committed = reinterpret_cast<uintptr_t>(p->stack[1]);
-  uintptr_t committed_bottom = region_end - committed;
-  uintptr_t low = addr & ~(static_cast<uintptr_t>(st.page_size) - 1);
+  const uintptr_t committed_bottom = region_end - reinterpret_cast<uintptr_t>(p->stack[1]);
+  // A fault in the committed part is not a growth request; retrying it
+  // would fault for ever.
+  if (addr >= committed_bottom)
+    fault_error("invalid memory access (dangling accesses or stack size too small)");
+  // The faulting page and the one under it, unless it is the lowest page.
+  uintptr_t low = addr & ~(st.page_size - 1);
   if (low != region_start) low -= st.page_size;
-  if (low < committed_bottom) {
-    void* m = mmap(reinterpret_cast<void*>(low), committed_bottom - low, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-    if (m == MAP_FAILED) fault_error("cannot grow the stack");
-    p->stack[1] = reinterpret_cast<void*>(region_end - low);
-  }
-  install_handler();
+  void* m = mmap(reinterpret_cast<void*>(low), committed_bottom - low, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+  if (m == MAP_FAILED) fault_error("cannot grow the stack");
+  p->stack[1] = reinterpret_cast<void*>(region_end - low);
+  install_handler();  // the restart-once flag removed it
   st.nesting--;
+}
+
+// Rounds up to a page multiple that still fits the 32-bit option.
+int64_t round_to_page(int64_t n) {
+  const auto page = static_cast<int64_t>(st.page_size);
+  int64_t r = (n + page - 1) / page * page;
+  const int64_t limit = INT32_MAX / page * page;
+  return r > limit ? limit : r;
 }
 }  // namespace
 
@@ -94,12 +103,18 @@ extern "C" {
 
 void orb_stack_init() {
   namespace opt = orb::options;
-  st.page_size = static_cast<size_t>(getpagesize());
-  auto page = static_cast<int32_t>(st.page_size);
-  opt::stack_size = static_cast<int32_t>(round_to_page(static_cast<size_t>(opt::stack_size)));
-  opt::stack_max_size = static_cast<int32_t>(round_to_page(static_cast<size_t>(opt::stack_max_size)));
-  if (opt::stack_size < 2 * page) opt::stack_size = 2 * page;
-  if (opt::stack_max_size < opt::stack_size + 2 * page) opt::stack_max_size = opt::stack_size + 2 * page;
+  st.page_size = static_cast<uintptr_t>(getpagesize());
+  const auto page = static_cast<int64_t>(st.page_size);
+  int64_t size = round_to_page(opt::stack_size);
+  int64_t max = round_to_page(opt::stack_max_size);
+  if (size < 2 * page) size = 2 * page;
+  if (max < size + 2 * page) max = size + 2 * page;
+  if (max > INT32_MAX) {  // only when stack_size is at the very limit
+    max = round_to_page(INT32_MAX);
+    size = max - 2 * page;
+  }
+  opt::stack_size = static_cast<int32_t>(size);
+  opt::stack_max_size = static_cast<int32_t>(max);
   orb_stack_new_thread();
 
   stack_t alt{};
@@ -111,16 +126,20 @@ void orb_stack_init() {
   st.action.sa_sigaction = orb_sigsegv_handler;
   st.action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&st.action.sa_mask);
-  sigaction(SIGSEGV, &st.action, &st.previous);
+  // A second initialisation must not record our own handler as the previous
+  // one: a fault that is not ours would then never end.
+  sigaction(SIGSEGV, &st.action, st.installed ? nullptr : &st.previous);
+  st.installed = true;
 }
 
-// The region is reserved with one more page below it that is never mapped,
-// so that a stack overflowing its maximum size always faults instead of
-// running into the stack below.
+// The region is reserved with one more page below it that is never
+// committed, so that a stack running past its maximum size always faults
+// there instead of writing into the region below (another process's stack
+// and its descriptor).
 orb_stack_handle orb_stack_allocate() {
-  size_t max = static_cast<size_t>(orb::options::stack_max_size);
-  size_t size = static_cast<size_t>(orb::options::stack_size);
-  size_t reserved = max + st.page_size;
+  const auto max = static_cast<size_t>(orb::options::stack_max_size);
+  const auto size = static_cast<size_t>(orb::options::stack_size);
+  const size_t reserved = max + st.page_size;
   void* base = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (base == MAP_FAILED) return nullptr;
   char* region_end = static_cast<char*>(base) + reserved;
@@ -143,33 +162,26 @@ orb_stack_handle orb_stack_create(orb_stack_func func, void* arg) {
   orb_stack_handle handle = orb_stack_allocate();
   if (handle == nullptr) return nullptr;
   auto** frame = reinterpret_cast<void**>(handle);
+  frame -= 8;  // 16-byte aligned below the descriptor
+  for (int i = 0; i < 8; i++) frame[i] = nullptr;
 #if defined(__x86_64__)
   // popped in the order r15, r14, r13, r12, rbx, rbp, then the return.
-  frame -= 8;  // keeps the frame 16-byte aligned below the descriptor
-  frame[0] = nullptr;
-  frame[1] = nullptr;
   frame[2] = arg;                            // r13
   frame[3] = reinterpret_cast<void*>(func);  // r12
-  frame[4] = nullptr;
-  frame[5] = nullptr;
   frame[6] = reinterpret_cast<void*>(orb_stack_start);
-  frame[7] = nullptr;
 #elif defined(__i386__)
   // popped in the order edi, esi, ebx, ebp, then the return.
-  frame -= 8;
   frame[0] = arg;                            // edi
   frame[1] = reinterpret_cast<void*>(func);  // esi
-  frame[2] = nullptr;
-  frame[3] = nullptr;
   frame[4] = reinterpret_cast<void*>(orb_stack_start);
-  frame[5] = nullptr;
-  frame[6] = nullptr;
-  frame[7] = nullptr;
+#else
+#error "no initial frame for this processor"
 #endif
   handle[0] = frame;
   return handle;
 }
 
+// A process body that returns is started again: a VHDL process loops.
 void orb_stack_loop(orb_stack_func func, void* arg) {
   for (;;) func(arg);
 }

@@ -8,21 +8,38 @@
 
 namespace orb::stack2 {
 namespace {
-constexpr uint32_t initial_chunk_size = 8192;
-
 // Chunk data is aligned like the allocations made from it.
 constexpr size_t header_size = (sizeof(chunk_type) + 15) & ~size_t{15};
 
-uint8_t* data_of(chunk_type* c) { return reinterpret_cast<uint8_t*>(c) + header_size; }
-
-chunk_type* new_chunk(stack2_mark first, uint32_t size) {
-  void* p = std::aligned_alloc(16, (header_size + size + 15) & ~size_t{15});
+// Every size and mark sum is computed in 64 bits: a 32-bit request near 2^32
+// would otherwise wrap in the rounding or in `top` + size and hand out a
+// block smaller than asked for.
+chunk_type* new_chunk(uint64_t first, uint64_t size) {
+  // The mark after the chunk's last byte must still be a mark, since `top`
+  // moves there when the chunk is filled.
+  if (first + size > UINT32_MAX) errors::internal_error("stack2.allocate: size too large");
+  uint64_t bytes = (header_size + size + 15) & ~uint64_t{15};
+  if (bytes > SIZE_MAX) out_of_memory();
+  void* p = std::aligned_alloc(16, static_cast<size_t>(bytes));
   if (p == nullptr) out_of_memory();
   auto* c = static_cast<chunk_type*>(p);
-  *c = {first, first + size - 1, nullptr};
+  *c = {static_cast<stack2_mark>(first), static_cast<stack2_mark>(first + size - 1), nullptr};
   return c;
 }
+
+uint64_t chunk_size(const chunk_type* c) { return uint64_t{c->last} - c->first + 1; }
+
+stack2_type* thread_stack2() {
+  stack2_type* s = unithread::get_stack2();
+  if (s == nullptr) [[unlikely]] {
+    s = create();
+    unithread::set_stack2(s);
+  }
+  return s;
+}
 }  // namespace
+
+uint8_t* chunk_data(chunk_type* c) { return reinterpret_cast<uint8_t*>(c) + header_size; }
 
 stack2_type* create() {
   auto* s = static_cast<stack2_type*>(std::malloc(sizeof(stack2_type)));
@@ -32,33 +49,34 @@ stack2_type* create() {
   return s;
 }
 
-void* allocate(stack2_type* s, uint32_t size) {
-  size = (size + 15) & ~uint32_t{15};
+void* allocate(stack2_type* s, uint32_t request) {
+  const uint64_t size = (uint64_t{request} + 15) & ~uint64_t{15};
+  const uint64_t top = s->top;
   chunk_type* c = s->first;
-  while (c != nullptr && !(c->first <= s->top && s->top <= c->last)) c = c->next;
+  while (c != nullptr && !(c->first <= top && top <= c->last)) c = c->next;
   if (c != nullptr) {
-    if (s->top + size <= c->last) {
-      void* result = data_of(c) + (s->top - c->first);
-      s->top += size;
+    if (top + size <= c->last) {
+      void* result = chunk_data(c) + (top - c->first);
+      s->top = static_cast<stack2_mark>(top + size);
       return result;
     }
     // Reuse the next chunk when it is large enough, drop it otherwise.
     while (c->next != nullptr) {
       chunk_type* next = c->next;
-      if (size <= next->last - next->first + 1) {
-        s->top = next->first + size;
-        return data_of(next);
+      if (size <= chunk_size(next)) {
+        s->top = static_cast<stack2_mark>(next->first + size);
+        return chunk_data(next);
       }
       c->next = next->next;
       std::free(next);
     }
     s->last = c;
   }
-  chunk_type* fresh = new_chunk(s->last->last + 1, size);
+  chunk_type* fresh = new_chunk(uint64_t{s->last->last} + 1, size);
   s->last->next = fresh;
   s->last = fresh;
   s->top = fresh->last + 1;
-  return data_of(fresh);
+  return chunk_data(fresh);
 }
 
 void check_empty(stack2_type* s) {
@@ -70,19 +88,14 @@ void check_empty(stack2_type* s) {
 
 extern "C" {
 
-stack2_mark __tarn_stack2_mark() {
-  stack2_type* s = orb::unithread::get_stack2();
-  if (s == nullptr) {
-    s = orb::stack2::create();
-    orb::unithread::set_stack2(s);
-  }
-  return s->top;
-}
+stack2_mark __tarn_stack2_mark() { return orb::stack2::thread_stack2()->top; }
 
+// Compiled code may allocate before it ever took a mark (a result that it
+// never releases): the secondary stack is created on first use either way.
 void* __tarn_stack2_allocate(uint32_t size) {
-  return orb::stack2::allocate(orb::unithread::get_stack2(), size);
+  return orb::stack2::allocate(orb::stack2::thread_stack2(), size);
 }
 
-void __tarn_stack2_release(stack2_mark mark) { orb::unithread::get_stack2()->top = mark; }
+void __tarn_stack2_release(stack2_mark mark) { orb::stack2::thread_stack2()->top = mark; }
 
 }  // extern "C"

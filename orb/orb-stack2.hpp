@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+// A position in the one virtual space that the chunks cover consecutively;
+// the first chunk starts at mark 1.
 using stack2_mark = uint32_t;
 
 struct chunk_type {
@@ -19,9 +21,16 @@ struct stack2_type {
 };
 
 namespace orb::stack2 {
+
+// Data bytes of the chunk a new secondary stack starts with.
+constexpr uint32_t initial_chunk_size = 8192;
+
 stack2_type* create();
 void* allocate(stack2_type* s, uint32_t size);
 void check_empty(stack2_type* s);
+// The data bytes of a chunk (aligned on 16 bytes).
+uint8_t* chunk_data(chunk_type* c);
+
 }  // namespace orb::stack2
 
 extern "C" {

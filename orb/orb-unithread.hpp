@@ -9,17 +9,35 @@ using process_id = int32_t;
 
 namespace orb::unithread {
 
+// The state of the simulation thread. It is read on every process run and
+// every wait, so it is visible here and its accessors are inline rather than
+// calls into this unit.
+struct thread_state {
+  process_id current_id;
+  process_type* current;
+  stack2_type* stack2;
+  void* main_stack;
+};
+extern thread_state thread;
+
 using worker_proc = void (*)();
 
 void init();
 void finish();
-void set_current_process(process_id id, process_type* record);
-process_type* get_current_process();
-process_id get_current_process_id();
-stack2_type* get_stack2();
-void set_stack2(stack2_type* s);
-void* get_main_stack();
+
+inline void set_current_process(process_id id, process_type* record) {
+  thread.current_id = id;
+  thread.current = record;
+}
+inline process_type* get_current_process() { return thread.current; }
+inline process_id get_current_process_id() { return thread.current_id; }
+inline stack2_type* get_stack2() { return thread.stack2; }
+inline void set_stack2(stack2_type* s) { thread.stack2 = s; }
+inline void* get_main_stack() { return thread.main_stack; }
+
+// Increments `counter` and returns its previous value.
 int32_t atomic_inc(int32_t* counter);
+// Calls `proc` once on the calling thread.
 void run_parallel(worker_proc proc);
 
 // Stores `element` as the new head of the list and returns the previous
