@@ -256,6 +256,12 @@ void resume_waiting_processes() {
   }
 }
 
+// The absolute time-out of a wait; a sum past the highest time wraps to a
+// negative time, which the next-time computation ignores.
+tarn_time deadline(int64_t delay) {
+  return static_cast<tarn_time>(static_cast<uint64_t>(__tarn_now) + static_cast<uint64_t>(delay));
+}
+
 int32_t simulation_cycle() {
   if (opt::flag_stats) stats::start_update();
   signals::update_signals();
@@ -272,12 +278,17 @@ int32_t simulation_cycle() {
   // Time advances: the postponed processes run last at this time, and must
   // not make anything happen at it.
   current_delta = 0;
-  if (st.nbr_postponed_processes > 0) status = run_processes(st.postponed_resume);
-  if (status == RUN_RESUMED) {
+  if (st.nbr_postponed_processes > 0) {
+    // The signals gathered for `next` are dropped before the postponed
+    // processes run, so that a zero-delay assignment of theirs stays on the
+    // chain and is caught below; they are gathered again by the new
+    // computation. Without postponed processes nothing ran since `next`
+    // was computed, and computing it again would give the same time.
     signals::flush_active_list();
+    status = run_processes(st.postponed_resume);
     if (opt::flag_stats) stats::start_next_time();
     next = compute_next_time();
-    if (next == __tarn_now) error("postponed process causes a delta cycle");
+    if (status == RUN_RESUMED && next == __tarn_now) error("postponed process causes a delta cycle");
   }
   __tarn_now = next;
   return RUN_RESUMED;
@@ -422,7 +433,7 @@ void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig) {
 void __tarn_process_wait_set_timeout(tarn_time delay) {
   if (delay < 0) [[unlikely]]
     return negative_timeout();
-  running_process().timeout = __tarn_now + delay;
+  running_process().timeout = deadline(delay);
 }
 
 bool __tarn_process_wait_suspend() {
@@ -452,7 +463,7 @@ void __tarn_process_wait_timeout(tarn_time delay) {
     return wait_in_sensitized();
   if (delay < 0) [[unlikely]]
     return negative_timeout();
-  p.timeout = __tarn_now + delay;
+  p.timeout = deadline(delay);
   p.state = STATE_WAIT;
   suspend(p);
 }
@@ -467,7 +478,7 @@ void __tarn_process_wait_exit() {
 
 void __tarn_process_delay(uint32_t delay) {
   process_type& p = running_process();
-  p.timeout = __tarn_now + delay;
+  p.timeout = deadline(delay);
   p.state = STATE_DELAYED;
 }
 

@@ -102,6 +102,22 @@ void elab_postponed_delta() {
   __tarn_postponed_process_register(&pdelta_p, postponed_zero_wait, nullptr, &pdelta_p);
 }
 
+// A postponed process that assigns a signal with zero delay at 10 ns.
+tarn_signal_ptr pass_sig;
+uint8_t pass_driver;
+void postponed_assign(void* inst) {
+  auto* d = static_cast<proc_data*>(inst);
+  log_line(d->name);
+  if (d->runs++ > 0) orb::signals::assign_direct_e8(pass_sig, &pass_driver, uint8_t(d->runs));
+  __tarn_process_wait_timeout(10 * ns);
+}
+proc_data passign_p{"P", 0, 0, 0};
+void elab_postponed_assign() {
+  pass_sig = __tarn_create_signal_e8(0, nullptr, nullptr);
+  __tarn_postponed_process_register(&passign_p, postponed_assign, nullptr, &passign_p);
+  __tarn_signal_direct_driver(pass_sig, &pass_driver);
+}
+
 proc_data forever_w{"W", 0, 0, 1}, forever_t{"T", 5 * ns, 0, 3};
 void elab_forever() {
   reg_wait(&forever_w, ticker);
@@ -347,6 +363,7 @@ constexpr design designs[] = {
     {"sensitized", elab_sensitized},
     {"postponed", elab_postponed},
     {"postponed-delta", elab_postponed_delta},
+    {"postponed-assign", elab_postponed_assign},
     {"forever", elab_forever},
     {"order", elab_order},
     {"delta", elab_delta},

@@ -207,6 +207,10 @@ TEST(ProcessErrors, FailuresInsideTheSimulation) {
       {"postponed process waiting 0 fs", "postponed-delta", {}, 1,
        "start\nP 0ms +0\ncycle 0ms\nP 10ns +0\nfinish\n",
        E + "postponed process causes a delta cycle\n" + failed},
+      // A zero-delay assignment made when time advances is not lost.
+      {"postponed process assigning", "postponed-assign", {}, 1,
+       "start\nP 0ms +0\ncycle 0ms\nP 10ns +0\nfinish\n",
+       E + "postponed process causes a delta cycle\n" + failed},
   });
 }
 
