@@ -971,8 +971,12 @@ void create_nets() {
         break;
       case IN_CONVERSION:
       case OUT_CONVERSION: {
+        // The step runs in the net of the first source; every source joins
+        // it, so that any of them being active runs the conversion (a
+        // destination that no other step reaches does not pull them in).
         tarn_signal_ptr x = sig_at(e.conversion->source_range.first);
         if (x->net == no_signal_net) set_net(x, new_net(), x);
+        set_net_range(e.conversion->source_range, x->net, x);
         break;
       }
       case IMP_FORWARD:
