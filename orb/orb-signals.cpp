@@ -1035,6 +1035,10 @@ void create_nets() {
       if (header[sig->net] == 0) internal_error("create_nets");
       sig->net = header[sig->net];
     } else if (sig->net == no_signal_net && is_user_signal_mode(sig->s.signal_mode)) {
+      // Only declared signals and ports have drivers to look at. A
+      // conversion destination that no net reached (an in-conversion's
+      // formal read by no other port) stays without a net: the conversion
+      // step in its sources' net writes its value and activity.
       if (sig->s.resolution != nullptr)
         sig->net = net_one_resolved;
       else if (sig->s.nbr_drivers == 1)
