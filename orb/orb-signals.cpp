@@ -105,6 +105,17 @@ bool is_implicit_attribute(tarn_signal_ptr sig) {
 
 tarn_signal_ptr& sig_at(int32_t index) { return st.sig_table[index]; }
 
+// Plain insertions at the head of the future list and the implicit chain.
+void push_future(tarn_signal_ptr sig) {
+  sig->future_link = st.future_list;
+  st.future_list = sig;
+}
+
+void push_implicit(tarn_signal_ptr sig) {
+  sig->link = st.implicit_active_chain;
+  st.implicit_active_chain = sig;
+}
+
 // Until signal path names exist, a signal is named by its declaration.
 void put_signal_name(FILE* stream, tarn_signal_ptr sig) {
   if (sig->rti != nullptr && sig->rti->name != nullptr)
@@ -442,10 +453,7 @@ void driving_step(const propagation_type& e) {
       if (sig->s.effective_source->active && !sig->active) mark_active(sig);
       break;
     case IMP_FORWARD:
-      if (sig->link == nullptr) {
-        sig->link = st.implicit_active_chain;
-        st.implicit_active_chain = sig;
-      }
+      if (sig->link == nullptr) push_implicit(sig);
       break;
     case IMP_DELAYED: {
       transaction* head = sig->s.attribute_transactions;
@@ -508,7 +516,10 @@ void set_stable_quiet_activity(propagation_kind_type kind, tarn_signal_ptr sig) 
 }
 
 // 'delayed: each prefix event schedules the prefix's value attribute_time
-// later; transactions at one time replace each other.
+// later; pending transactions at one time replace each other. The head is
+// the current value and is never replaced: with a zero delay it can carry
+// this very time (a transaction that matured in this cycle, when the prefix
+// has events in consecutive delta cycles), and the new one follows it.
 void schedule_delayed(tarn_signal_ptr sig) {
   tarn_signal_ptr prefix = sig->ports[0];
   if (!prefix->event) return;
@@ -522,16 +533,10 @@ void schedule_delayed(tarn_signal_ptr sig) {
       prev = last;
       last = last->next;
     }
-    if (last->time > time) {
-      internal_error("delayed time");
-    } else if (last->time == time) {
-      if (last != head) {
-        prev->next = t;
-        free_in(last);
-      } else {
-        if (last->time != 0) internal_error("delayed");
-        last->next = t;
-      }
+    if (last->time > time) internal_error("delayed time");
+    if (last->time == time && last != head) {
+      prev->next = t;
+      free_in(last);
     } else {
       last->next = t;
     }
@@ -603,6 +608,18 @@ void update_net(tarn_signal_ptr sig) {
   header.updated = true;
   run_propagation(sig->net + 1);
   add_active_chain(sig);
+}
+
+// A signal of a net taken from the active chain. A 'stable, 'quiet or
+// 'delayed signal found due by the next-time search waits for the implicit
+// step, after its prefix's net has run in this cycle: an event of the
+// prefix at the same time is then seen (the prefix's forward step does not
+// chain a signal that is already chained).
+__attribute__((noinline)) void update_chained_net(tarn_signal_ptr sig) {
+  if (is_implicit_attribute(sig))
+    push_implicit(sig);
+  else
+    update_net(sig);
 }
 
 void init_net_entry(const propagation_type& e) {
@@ -954,8 +971,12 @@ void create_nets() {
         break;
       case IN_CONVERSION:
       case OUT_CONVERSION: {
+        // The step runs in the net of the first source; every source joins
+        // it, so that any of them being active runs the conversion (a
+        // destination that no other step reaches does not pull them in).
         tarn_signal_ptr x = sig_at(e.conversion->source_range.first);
         if (x->net == no_signal_net) set_net(x, new_net(), x);
+        set_net_range(e.conversion->source_range, x->net, x);
         break;
       }
       case IMP_FORWARD:
@@ -1014,6 +1035,10 @@ void create_nets() {
       if (header[sig->net] == 0) internal_error("create_nets");
       sig->net = header[sig->net];
     } else if (sig->net == no_signal_net && is_user_signal_mode(sig->s.signal_mode)) {
+      // Only declared signals and ports have drivers to look at. A
+      // conversion destination that no net reached (an in-conversion's
+      // formal read by no other port) stays without a net: the conversion
+      // step in its sources' net writes its value and activity.
       if (sig->s.resolution != nullptr)
         sig->net = net_one_resolved;
       else if (sig->s.nbr_drivers == 1)
@@ -1154,6 +1179,12 @@ void append_port(tarn_signal_ptr sig, tarn_signal_ptr port) {
   sig->ports[sig->nbr_ports++] = port;
 }
 
+void add_port(tarn_signal_ptr sig, tarn_signal_ptr port) {
+  for (uint32_t i = 0; i < sig->nbr_ports; i++)
+    if (sig->ports[i] == port) return;
+  append_port(sig, port);
+}
+
 tarn_signal_ptr get_signal_end() { return &st.signal_end; }
 growable_table<tarn_signal_ptr, 0>& sig_table() { return st.sig_table; }
 
@@ -1246,6 +1277,25 @@ void compute_resolved_signal(resolved_signal_type* resolv) {
 
 void call_conversion_function(sig_conversion_type* conv) { conv->function(conv->instance); }
 
+namespace {
+// An in-conversion writes the effective values of its destinations (the
+// formals), which processes read and wait on: the values it writes are
+// applied as events. The previous values live in temporary storage of the
+// call.
+void run_in_conversion(sig_conversion_type* conv) {
+  sig_table_range d = conv->dest_range;
+  auto* old = static_cast<value_union*>(alloca(sizeof(value_union) * (d.last - d.first + 1)));
+  for (int32_t i = d.first; i <= d.last; i++) old[i - d.first] = sig_at(i)->value;
+  call_conversion_function(conv);
+  for (int32_t i = d.first; i <= d.last; i++) {
+    tarn_signal_ptr x = sig_at(i);
+    value_union v = x->value;
+    x->value = old[i - d.first];
+    set_effective_value(x, v);
+  }
+}
+}  // namespace
+
 void set_conversion_activity(sig_conversion_type* conv) {
   bool act = false;
   for (int32_t i = conv->source_range.first; i <= conv->source_range.last; i++)
@@ -1253,11 +1303,75 @@ void set_conversion_activity(sig_conversion_type* conv) {
       act = true;
       break;
     }
-  if (act) call_conversion_function(conv);
-  for_range(conv->dest_range, [act](tarn_signal_ptr x) { x->active = act; });
+  if (!act) {
+    for_range(conv->dest_range, [](tarn_signal_ptr x) { x->active = false; });
+    return;
+  }
+  if (sig_at(conv->dest_range.first)->s.signal_mode == MODE_CONV_IN)
+    run_in_conversion(conv);
+  else
+    call_conversion_function(conv);
+  // Through the clear list, so that the flags drop in the next cycle even
+  // when the conversion's net does not run then.
+  for_range(conv->dest_range, mark_active);
 }
 
 void set_std_logic_resolver(resolver_fn fn) { st.std_logic_resolver = fn; }
+
+namespace {
+// The table range of `count` consecutive signals from `first`; none when
+// the run is empty or does not lie in the table.
+bool table_run(tarn_signal_ptr first, int32_t count, sig_table_range* r) {
+  int32_t index = signal_ptr_to_index(first);
+  if (index < 0 || count < 1 || count - 1 > st.sig_table.last() - index) return false;
+  *r = {index, index + count - 1};
+  return true;
+}
+}  // namespace
+
+sig_conversion_type* tarn_signal_conversion(conversion_fn fn, void* instance, tarn_signal_ptr src,
+                                            int32_t src_len, tarn_signal_ptr dst, int32_t dst_len,
+                                            mode_signal_type mode) {
+  if (mode != MODE_CONV_IN && mode != MODE_CONV_OUT) internal_error("tarn_signal_conversion");
+  sig_table_range src_range, dst_range;
+  if (!table_run(src, src_len, &src_range) || !table_run(dst, dst_len, &dst_range))
+    internal_error("tarn_signal_conversion");
+  auto* conv = new_record<sig_conversion_type>();
+  *conv = {fn, instance, src_range, dst_range};
+  for_range(dst_range, [=](tarn_signal_ptr x) {
+    std::memset(static_cast<void*>(&x->s), 0, sizeof x->s);
+    x->s.signal_mode = mode;
+    x->s.conversion = conv;
+  });
+  return conv;
+}
+
+// ---------------------------------------------------------------------------
+// Implicit signals.
+
+tarn_signal_ptr tarn_create_signal_attribute(mode_signal_type mode, tarn_time time) {
+  value_union on = make_value<uint8_t>(1);
+  tarn_signal_ptr sig;
+  switch (mode) {
+    case MODE_STABLE:
+    case MODE_QUIET:
+      st.sig_rti = &st.boolean_signal_rti;
+      sig = create_signal(MODE_B2, on, mode, nullptr, nullptr);
+      sig->s.attribute_time = time;
+      sig->s.attribute_transactions = new_value_transaction(sig->value, 0);
+      break;
+    case MODE_TRANSACTION:
+      // A bit: '1' at first.
+      st.sig_rti = &st.bit_signal_rti;
+      sig = create_signal(MODE_B2, on, mode, nullptr, nullptr);
+      break;
+    default:
+      internal_error("tarn_create_signal_attribute");
+  }
+  st.last_implicit_signal = sig;
+  if (time > 0) push_future(sig);
+  return sig;
+}
 
 // ---------------------------------------------------------------------------
 // Nets and the propagation table.
@@ -1412,7 +1526,7 @@ void update_signals() {
       case no_signal_net:
         internal_error("update_signals: no_signal_net");
       default:
-        update_net(sig);
+        update_chained_net(sig);
         break;
     }
     sig = next;
@@ -1436,10 +1550,7 @@ void update_signals() {
     sig->link = nullptr;
     if (is_implicit_attribute(sig)) {
       transaction* t = sig->s.attribute_transactions->next;
-      if (t != nullptr && t->time == __tarn_now) {
-        sig->link = st.implicit_active_chain;
-        st.implicit_active_chain = sig;
-      }
+      if (t != nullptr && t->time == __tarn_now) push_implicit(sig);
     }
     sig = next;
   }
@@ -1653,6 +1764,96 @@ bool __tarn_signal_driving(tarn_signal_ptr sig) {
   driver_type* d = get_driver(sig);
   if (d == nullptr) error("'driving error: no driver in process for signal");
   return d->first_transaction->kind != TRANS_NULL;
+}
+
+// Resolved composites and disconnection.
+
+void __tarn_signal_create_resolution(resolver_fn fn, void* instance, void* target,
+                                     int32_t count) {
+  if (st.current_resolv != nullptr) internal_error("Tarn_Signal_Create_Resolution");
+  // No element: nothing to resolve, and no creation may take the record.
+  if (count <= 0) return;
+  int32_t last = st.sig_table.last();
+  auto* r = new_record<resolved_signal_type>();
+  *r = {fn, instance, target, {last + 1, last + count}, std_time_low};
+  st.current_resolv = r;
+}
+
+void __tarn_signal_set_disconnect(tarn_signal_ptr sig, tarn_time time) {
+  if (!is_user_signal_mode(sig->s.signal_mode) || sig->s.resolution == nullptr)
+    internal_error("tarn_signal_set_disconnect: not resolved");
+  resolved_signal_type* r = sig->s.resolution;
+  if (r->disconnect_time != std_time_low) error("disconnection already specified for signal");
+  if (time < 0) error("disconnection time is negative");
+  r->disconnect_time = time;
+}
+
+// Port sources and effective values.
+
+void __tarn_signal_add_source(tarn_signal_ptr sig, tarn_signal_ptr source) {
+  check_new_source(sig);
+  append_port(sig, source);
+}
+
+void __tarn_signal_effective_value(tarn_signal_ptr sig, tarn_signal_ptr source) {
+  if (sig->s.effective_source != nullptr) error("internal error: already effective value");
+  sig->s.effective_source = source;
+}
+
+// Conversions.
+
+void __tarn_signal_in_conversion(conversion_fn fn, void* instance, tarn_signal_ptr src,
+                                 int32_t src_len, tarn_signal_ptr dst, int32_t dst_len) {
+  tarn_signal_conversion(fn, instance, src, src_len, dst, dst_len, MODE_CONV_IN);
+}
+
+void __tarn_signal_out_conversion(conversion_fn fn, void* instance, tarn_signal_ptr src,
+                                  int32_t src_len, tarn_signal_ptr dst, int32_t dst_len) {
+  tarn_signal_conversion(fn, instance, src, src_len, dst, dst_len, MODE_CONV_OUT);
+}
+
+// Implicit signals.
+
+tarn_signal_ptr __tarn_create_stable_signal(tarn_time time) {
+  return tarn_create_signal_attribute(MODE_STABLE, time);
+}
+
+tarn_signal_ptr __tarn_create_quiet_signal(tarn_time time) {
+  return tarn_create_signal_attribute(MODE_QUIET, time);
+}
+
+tarn_signal_ptr __tarn_create_transaction_signal() {
+  return tarn_create_signal_attribute(MODE_TRANSACTION, 0);
+}
+
+void __tarn_signal_attribute_register_prefix(tarn_signal_ptr prefix) {
+  add_port(st.last_implicit_signal, prefix);
+}
+
+tarn_signal_ptr __tarn_create_delayed_signal(tarn_signal_ptr prefix, tarn_time time) {
+  tarn_signal_ptr sig = create_signal(prefix->mode, prefix->value, MODE_DELAYED, nullptr, nullptr);
+  sig->s.attribute_time = time;
+  if (time > 0) push_future(sig);
+  sig->s.attribute_transactions = new_value_transaction(sig->value, 0);
+  append_port(sig, prefix);
+  return sig;
+}
+
+tarn_signal_ptr __tarn_signal_create_guard(void* instance, guard_fn fn) {
+  st.sig_rti = &st.guard_rti;
+  value_union v = make_value<uint8_t>(fn(instance) ? 1 : 0);
+  tarn_signal_ptr sig = create_signal(MODE_B2, v, MODE_GUARD, nullptr, nullptr);
+  sig->s.guard_function = fn;
+  sig->s.guard_instance = instance;
+  st.last_implicit_signal = sig;
+  return sig;
+}
+
+void __tarn_signal_guard_dependence(tarn_signal_ptr sig) {
+  add_port(st.last_implicit_signal, sig);
+  // Every assignment of the dependency, of its own value too, reaches the
+  // kernel and re-evaluates the guard.
+  sig->has_active = true;
 }
 
 }  // extern "C"

@@ -244,6 +244,32 @@ void __tarn_signal_next_assign_error(tarn_signal_ptr sig, tarn_time after, const
 value_union* __tarn_signal_read_driver(tarn_signal_ptr sig, int32_t index);
 value_union* __tarn_signal_read_port(tarn_signal_ptr sig, int32_t index);
 bool __tarn_signal_driving(tarn_signal_ptr sig);
+
+// Resolved composites: the next `count` creations make the elements.
+void __tarn_signal_create_resolution(resolver_fn fn, void* instance, void* target,
+                                     int32_t count);
+void __tarn_signal_set_disconnect(tarn_signal_ptr sig, tarn_time time);
+
+// Port sources and effective values.
+void __tarn_signal_add_source(tarn_signal_ptr sig, tarn_signal_ptr source);
+void __tarn_signal_effective_value(tarn_signal_ptr sig, tarn_signal_ptr source);
+
+// Conversions between runs of consecutive signals.
+void __tarn_signal_in_conversion(conversion_fn fn, void* instance, tarn_signal_ptr src,
+                                 int32_t src_len, tarn_signal_ptr dst, int32_t dst_len);
+void __tarn_signal_out_conversion(conversion_fn fn, void* instance, tarn_signal_ptr src,
+                                  int32_t src_len, tarn_signal_ptr dst, int32_t dst_len);
+
+// Implicit signals: S'stable(T), S'quiet(T), S'transaction with their
+// prefixes registered next, S'delayed(T) of one scalar, and guard signals
+// with their dependencies declared next.
+tarn_signal_ptr __tarn_create_stable_signal(tarn_time time);
+tarn_signal_ptr __tarn_create_quiet_signal(tarn_time time);
+tarn_signal_ptr __tarn_create_transaction_signal();
+void __tarn_signal_attribute_register_prefix(tarn_signal_ptr prefix);
+tarn_signal_ptr __tarn_create_delayed_signal(tarn_signal_ptr prefix, tarn_time time);
+tarn_signal_ptr __tarn_signal_create_guard(void* instance, guard_fn fn);
+void __tarn_signal_guard_dependence(tarn_signal_ptr sig);
 }
 
 namespace orb::signals {
@@ -285,6 +311,7 @@ void add_active_chain(tarn_signal_ptr sig);
 void mark_active(tarn_signal_ptr sig);
 void set_effective_value(tarn_signal_ptr sig, value_union val);
 void append_port(tarn_signal_ptr sig, tarn_signal_ptr port);
+void add_port(tarn_signal_ptr sig, tarn_signal_ptr port);  // unless already there
 tarn_signal_ptr get_signal_end();
 growable_table<tarn_signal_ptr, 0>& sig_table();
 
@@ -296,8 +323,16 @@ driver_type* get_driver(tarn_signal_ptr sig);
 
 // Resolution and conversions.
 void compute_resolved_signal(resolved_signal_type* resolv);
+sig_conversion_type* tarn_signal_conversion(conversion_fn fn, void* instance, tarn_signal_ptr src,
+                                            int32_t src_len, tarn_signal_ptr dst, int32_t dst_len,
+                                            mode_signal_type mode);
 void call_conversion_function(sig_conversion_type* conv);
+// Calls the function when a source is active and marks the destinations
+// active then; an in-conversion's new values are applied as events.
 void set_conversion_activity(sig_conversion_type* conv);
+
+// Implicit signals.
+tarn_signal_ptr tarn_create_signal_attribute(mode_signal_type mode, tarn_time time);
 // The std_logic resolver whose single-source signals lose their resolution
 // record when nets are built; by default the std_logic_1164 one.
 void set_std_logic_resolver(resolver_fn fn);

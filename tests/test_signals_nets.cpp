@@ -2,7 +2,6 @@
 // through the whole kernel, and the propagation table of port nets.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "design_sig_nets.hpp"
@@ -103,7 +102,7 @@ TEST(Nets, StatisticsOfTheSmallDesign) {
             "Average number of resumed processes per cycle: 1\n");
 }
 
-// Structures that port associations build, laid down by hand.
+// Structures that port associations build.
 constexpr tarn_rtin_object port_rti(const char* name, uint8_t mode) {
   return {.common = {.kind = TARN_RTIK_PORT, .depth = 1, .mode = mode, .max_depth = 0},
           .name = name,
@@ -135,8 +134,8 @@ TEST(Nets, PortNetOrdersTheActualBeforeThePort) {
     tarn_signal_ptr s = make(&rti_sig);
     tarn_signal_ptr i = make(&rti_in);
     __tarn_process_add_driver(o);
-    sig::append_port(s, o);
-    i->s.effective_source = s;
+    __tarn_signal_add_source(s, o);
+    __tarn_signal_effective_value(i, s);
     sig::order_all_signals();
     std::string out = propagation();
     out += "nets " + std::to_string(o->net) + std::to_string(s->net) + std::to_string(i->net);
@@ -172,10 +171,10 @@ TEST(Nets, TwoNetsMeetThroughAThirdSignal) {
     __tarn_process_add_driver(x);
     orb::unithread::set_current_process(2, nullptr);
     __tarn_process_add_driver(y);
-    sig::append_port(d3, x);
-    sig::append_port(d3, y);
-    d1->s.effective_source = x;
-    d2->s.effective_source = y;
+    __tarn_signal_add_source(d3, x);
+    __tarn_signal_add_source(d3, y);
+    __tarn_signal_effective_value(d1, x);
+    __tarn_signal_effective_value(d2, y);
     sig::order_all_signals();
     std::string out = propagation() + "nets";
     for (tarn_signal_ptr s : {x, y, d3, d1, d2}) out += " " + std::to_string(s->net);
@@ -195,31 +194,12 @@ TEST(Nets, TwoNetsMeetThroughAThirdSignal) {
       << r.err;
 }
 
-TEST(Nets, ResolvedCompositeElementsNeedEqualDrivers) {
-  auto r = run_isolated([] {
-    fresh_kernel();
-    tarn_signal_ptr a = make(&rti_sig, test_resolver);
-    tarn_signal_ptr b = make(&rti_sig);
-    // Both elements share one record, as a resolved composite does.
-    b->s.resolution = a->s.resolution;
-    a->s.resolution->signal_range.last = 1;
-    __tarn_process_add_driver(a);
-    sig::order_all_signals();
-    return std::string("ordered");
-  });
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tarn_design:error: missing drivers for subelement of a resolved signal\n");
-}
-
 TEST(Nets, ResolvedCompositeIsOneNet) {
   auto r = run_isolated([] {
     fresh_kernel();
-    tarn_signal_ptr e[3] = {make(&rti_sig, test_resolver), make(&rti_sig), make(&rti_sig)};
-    for (auto& x : e) {
-      x->s.resolution = e[0]->s.resolution;
-      __tarn_process_add_driver(x);
-    }
-    e[0]->s.resolution->signal_range.last = 2;
+    __tarn_signal_create_resolution(test_resolver, nullptr, nullptr, 3);
+    tarn_signal_ptr e[3] = {make(&rti_sig), make(&rti_sig), make(&rti_sig)};
+    for (auto& x : e) __tarn_process_add_driver(x);
     sig::order_all_signals();
     auto& t = sig::propagation_table();
     std::string out;
@@ -228,82 +208,6 @@ TEST(Nets, ResolvedCompositeIsOneNet) {
     return out;
   });
   EXPECT_EQ(r.text, "end Eff multiple end  1 1 1") << r.err;
-}
-
-
-// Implicit signals of prefix p, with their records laid down by hand as
-// their creation will: p'stable(0 ns), p'quiet(0 ns), p'transaction and
-// p'delayed(0 ns). Nets are numbered in the backward walk over the table:
-// the 'delayed step, last, gets the first net. Each line shows the signals
-// after one update: 'stable and 'quiet return to true one delta cycle
-// later, 'transaction toggles on every activity, 'delayed follows the
-// prefix one delta cycle later.
-tarn_signal_ptr implicit(mode_type mode, value_union init, mode_signal_type kind,
-                         tarn_signal_ptr prefix) {
-  tarn_signal_ptr s = sig::create_signal(mode, init, kind, nullptr, nullptr);
-  if (kind != MODE_TRANSACTION) {
-    auto* head = static_cast<transaction*>(std::calloc(1, sizeof(transaction)));
-    head->kind = TRANS_VALUE;
-    head->value = init;
-    s->s.attribute_time = 0;
-    s->s.attribute_transactions = head;
-  }
-  sig::append_port(s, prefix);
-  return s;
-}
-
-TEST(Nets, ImplicitSignalsFollowTheirPrefix) {
-  auto r = run_isolated([] {
-    fresh_kernel();
-    tarn_signal_ptr p = make(&rti_sig);
-    __tarn_process_add_driver(p);
-    value_union t = make_value<uint8_t>(1);
-    tarn_signal_ptr st = implicit(MODE_B2, t, MODE_STABLE, p);
-    tarn_signal_ptr qu = implicit(MODE_B2, t, MODE_QUIET, p);
-    tarn_signal_ptr tr = implicit(MODE_B2, t, MODE_TRANSACTION, p);
-    tarn_signal_ptr de = implicit(MODE_E8, p->value, MODE_DELAYED, p);
-    sig::order_all_signals();
-    sig::init_signals();
-    std::string out = propagation();
-    auto line = [&](const char* what) {
-      auto flag = [](tarn_signal_ptr s) { return s->event ? "E " : "- "; };
-      out += std::string(what) + ": p=" + "UX01Z"[p->value.e8] + flag(p) + "stable=" +
-             std::to_string(st->value.b2) + flag(st) + "quiet=" + std::to_string(qu->value.b2) +
-             flag(qu) + "transaction=" + std::to_string(tr->value.b2) + flag(tr) +
-             "delayed=" + "UX01Z"[de->value.e8] + flag(de) +
-             (sig::find_next_time() == __tarn_now ? "delta" : "idle") + "\n";
-    };
-    __tarn_signal_simple_assign_e8(p, SL_1);
-    sig::update_signals();
-    line("event");
-    sig::update_signals();
-    line("delta");
-    __tarn_signal_simple_assign_e8(p, SL_1);
-    sig::update_signals();
-    line("same value");
-    sig::update_signals();
-    line("delta");
-    return out;
-  });
-  EXPECT_EQ(r.text,
-            "1: end \n"
-            "2: Delayed 4\n"
-            "3: end \n"
-            "4: Eff (1 drv) 0\n"
-            "5: Forward 1\n"
-            "6: Forward 2\n"
-            "7: Transaction 3\n"
-            "8: Forward 4\n"
-            "9: end \n"
-            "10: Quiet 2\n"
-            "11: end \n"
-            "12: Stable 1\n"
-            "13: end \n"
-            "event: p=1E stable=0E quiet=0E transaction=0E delayed=U- delta\n"
-            "delta: p=1- stable=1E quiet=1E transaction=0- delayed=1E idle\n"
-            "same value: p=1- stable=1- quiet=0E transaction=1E delayed=1- delta\n"
-            "delta: p=1- stable=1- quiet=1E transaction=1- delayed=1- idle\n")
-      << r.err;
 }
 
 }  // namespace

@@ -91,3 +91,23 @@ inline void test_resolver(void*, void* target, const bool* on, uint32_t nbr_acti
   sig->driving_value.e8 = r;
   last_resolver_call = {last_resolver_call.calls + 1, nbr_active, nbr_drivers, nbr_ports};
 }
+
+// The character of a std_logic position.
+inline char sl_char(uint8_t v) { return v < 9 ? "UX01ZWLH-"[v] : '?'; }
+
+#include "orb-processes.hpp"
+
+// "T+D" of the current cycle, T in ns.
+inline std::string cycle_image() {
+  return std::to_string(__tarn_now / 1000000) + "+" +
+         std::to_string(orb::processes::current_delta);
+}
+
+// A declaration RTI of a test design: name and mode bits (port mode, signal
+// kind, has-active).
+constexpr tarn_rtin_object test_signal_rti(const char* name, uint8_t mode = 0) {
+  return {.common = {.kind = TARN_RTIK_SIGNAL, .depth = 1, .mode = mode, .max_depth = 0},
+          .name = name,
+          .loc = 0,
+          .obj_type = nullptr};
+}
