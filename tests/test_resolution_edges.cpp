@@ -309,14 +309,14 @@ TEST(ResolutionFailures, Messages) {
       {"disconnection of an unresolved signal",
        +[] { __tarn_signal_set_disconnect(new_e8(), 0); },
        internal_line("tarn_signal_set_disconnect: not resolved")},
-      {"second disconnection specification",
+      {"second disconnection time for one signal",
        +[] {
          tarn_signal_ptr b = new_e8(&rti_bus, test_resolver);
          __tarn_signal_set_disconnect(b, 0);
          __tarn_signal_set_disconnect(b, 0);
        },
        error_line("disconnection already specified for signal")},
-      {"second specification through another element of the composite",
+      {"second disconnection time through another element of the composite",
        +[] {
          tarn_signal_ptr c = composite(2, &rti_bus);
          __tarn_signal_set_disconnect(c, ns);
