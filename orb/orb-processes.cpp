@@ -6,6 +6,7 @@
 #include "orb-errors.hpp"
 #include "orb-hooks.hpp"
 #include "orb-options.hpp"
+#include "orb-rtis_utils.hpp"
 #include "orb-signals.hpp"
 #include "orb-stack2.hpp"
 #include "orb-stats.hpp"
@@ -378,9 +379,13 @@ int32_t get_nbr_resumed_processes() { return st.nbr_resumed_processes; }
 process_type& get_process(process_id id) { return st.process_table[id]; }
 
 // Until path names are available a process is shown by its id.
+// A process registered without its description is shown as "?".
 void disp_process_name(FILE* stream, process_id id) {
-  orb::astdio::put(stream, "process#");
-  orb::astdio::put_i32(stream, id);
+  const process_type& p = get_process(id);
+  if (p.ctxt.block == nullptr)
+    orb::astdio::put(stream, '?');
+  else
+    rtis_utils::put(stream, p.ctxt);
 }
 
 }  // namespace orb::processes

@@ -4,6 +4,8 @@
 // values with events.
 #include "orb-signals.hpp"
 
+#include "orb-disp_signals.hpp"
+
 #include <alloca.h>
 
 #include <cstdlib>
@@ -114,14 +116,6 @@ void push_future(tarn_signal_ptr sig) {
 void push_implicit(tarn_signal_ptr sig) {
   sig->link = st.implicit_active_chain;
   st.implicit_active_chain = sig;
-}
-
-// Until signal path names exist, a signal is named by its declaration.
-void put_signal_name(FILE* stream, tarn_signal_ptr sig) {
-  if (sig->rti != nullptr && sig->rti->name != nullptr)
-    astdio::put(stream, sig->rti->name);
-  else
-    astdio::put(stream, "(unknown signal)");
 }
 
 // ---------------------------------------------------------------------------
@@ -1202,7 +1196,7 @@ void resume_process_if_event(tarn_signal_ptr sig, process_id id) {
 void check_new_source(tarn_signal_ptr sig) {
   if (sig->s.nbr_drivers + sig->nbr_ports == 0 || sig->s.resolution != nullptr) return;
   astdio::put(stderr, "for signal: ");
-  put_signal_name(stderr, sig);
+  disp_signals::put_signal_name(stderr, sig);
   astdio::new_line(stderr);
   error("several sources for unresolved signal");
 }

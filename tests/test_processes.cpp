@@ -152,7 +152,7 @@ TEST(ProcessCycle, RegistrationOrderAndTrace) {
     if (time[0] == '1') expected += "Now is 10ns +0\n";
     for (int i = 1; i <= 20; i++) {
       if (time[0] == '1' && i % 4 == 0) continue;  // sensitized: only at initialisation
-      expected += "run process process#" + std::to_string(i) + " [addr]\n";
+      expected += "run process ? [addr]\n";
       expected += "P" + std::to_string(i) + " " + time + " +0 [addr]\n";
     }
     expected += std::string("cycle ") + time + "\n";
@@ -161,7 +161,7 @@ TEST(ProcessCycle, RegistrationOrderAndTrace) {
   const std::regex address("\\[[0-9A-F]{8}\\]");
   EXPECT_EQ(std::regex_replace(r.out, address, "[addr]"), expected);
   // Each trace line carries the address of the instance that then runs.
-  const std::regex pair("run process process#\\d+ (\\[[0-9A-F]{8}\\])\nP\\d+ \\S+ \\+0 (\\[[0-9A-F]{8}\\])\n");
+  const std::regex pair("run process \\? (\\[[0-9A-F]{8}\\])\nP\\d+ \\S+ \\+0 (\\[[0-9A-F]{8}\\])\n");
   int pairs = 0;
   for (std::sregex_iterator it(r.out.begin(), r.out.end(), pair), end; it != end; ++it, ++pairs)
     EXPECT_EQ((*it)[1], (*it)[2]);

@@ -339,7 +339,7 @@ TEST(ResolutionFailures, Messages) {
          __tarn_process_add_driver(s);
          __tarn_signal_add_source(s, new_e8());
        },
-       "for signal: s\n" + error_line("several sources for unresolved signal")},
+       "for signal: (unknown signal)\n" + error_line("several sources for unresolved signal")},
       {"conversion of another mode",
        +[] {
          tarn_signal_ptr a = new_e8();

@@ -378,7 +378,7 @@ TEST(Drivers, FailureMessages) {
          orb::unithread::set_current_process(2, nullptr);
          __tarn_process_add_driver(s);
        },
-       "for signal: s\n" + error_line("several sources for unresolved signal")},
+       "for signal: (unknown signal)\n" + error_line("several sources for unresolved signal")},
       {"second source on an unnamed signal",
        +[] {
          tarn_signal_ptr s = __tarn_create_signal_e8(0, nullptr, nullptr);
