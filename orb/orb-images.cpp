@@ -31,6 +31,13 @@ const char* primary_unit(const tarn_rtin_type_physical* rti) {
   return reinterpret_cast<const tarn_rtin_unit*>(rti->units[0])->name;
 }
 
+// Rounds to double: without it, 32-bit x87 code keeps extra precision in
+// registers and the digits would depend on the target.
+double rounded(double v) {
+  volatile double r = v;
+  return r;
+}
+
 // Mantissa digits after normalisation to [1, 10), at most 16 in all, and
 // the exponent when not 0.
 int32_t float_image(double v, char* out) {
@@ -50,11 +57,11 @@ int32_t float_image(double v, char* out) {
   int32_t exp = 0;
   if (v != 0.0) {
     while (v < 1.0) {
-      v *= 10.0;
+      v = rounded(v * 10.0);
       exp--;
     }
     while (v >= 10.0) {
-      v /= 10.0;
+      v = rounded(v / 10.0);
       exp++;
     }
   }
@@ -62,14 +69,14 @@ int32_t float_image(double v, char* out) {
   for (int32_t digits = 1;; digits++) {
     auto d = static_cast<int32_t>(v);
     out[n++] = static_cast<char>('0' + d);
-    v = (v - d) * 10.0;
+    v = rounded(rounded(v - d) * 10.0);
     if (digits == 1) {
       out[n++] = '.';
-      tolerance *= 10.0;
+      tolerance = rounded(tolerance * 10.0);
       continue;
     }
     if (v < tolerance || digits == 16) break;
-    tolerance *= 10.0;
+    tolerance = rounded(tolerance * 10.0);
   }
   if (exp != 0) {
     out[n++] = 'e';
