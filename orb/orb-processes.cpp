@@ -57,10 +57,16 @@ struct State {
   // cycle does not go through the allocator.
   sensitivity_el* free_cells = nullptr;
 
-  // The protected call of the simulation loop.
+  // The protected call of the simulation loop. The serial counts the saved
+  // contexts, so that the loop sees when a call inside a cycle replaced its
+  // own.
   jmp_buf run_env;
   volatile int32_t run_env_en = 0;
+  uint32_t run_env_serial = 0;
 } st;
+
+// The cycle loop's request to save its context again and go on.
+constexpr int32_t RUN_AGAIN = 0;
 
 using orb::errors::error;
 using orb::errors::internal_error;
@@ -304,6 +310,48 @@ void disp_now() {
 }
 
 
+// Saves the context that a fatal error returns to, with the protected flag
+// raised or not, and runs `proc`: its status, or RUN_FAILURE after a fatal
+// error while the flag was raised.
+int32_t protected_call(run_proc proc, bool raised) {
+  st.run_env_serial++;
+  st.run_env_en = raised ? 1 : 0;
+  if (setjmp(st.run_env) != 0) {
+    st.run_env_en = 0;
+    return RUN_FAILURE;
+  }
+  const int32_t result = proc();
+  st.run_env_en = 0;
+  return result;
+}
+
+// Entered and left with the protected flag cleared; raises it around each
+// cycle.
+int32_t run_cycles() {
+  for (;;) {
+    cycle_time = __tarn_now;
+    if (opt::disp_time) disp_now();
+    const uint32_t env = st.run_env_serial;
+    st.run_env_en = 1;
+    const int32_t status = simulation_cycle();
+    st.run_env_en = 0;
+    if (current_delta == 0)
+      nbr_cycles++;
+    else
+      nbr_delta_cycles++;
+    if (status == RUN_FINISHED) return status;
+    if (current_delta == 0) hooks::call_cycle_hooks();
+    if (current_delta >= opt::stop_delta) error("simulation stopped by --stop-delta");
+    if (__tarn_now > opt::stop_time) {
+      if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
+      return status;
+    }
+    // A protected call made during the cycle saved its own context over
+    // ours, and that context is gone: save ours again before the next one.
+    if (st.run_env_serial != env) return RUN_AGAIN;
+  }
+}
+
 }  // namespace
 
 void unit_init() {
@@ -340,25 +388,12 @@ int32_t simulation() {
     cycle_time = 0;
     hooks::call_cycle_hooks();
   }
+  // One protected call for all the cycles: the flag is raised only while a
+  // cycle runs, so that a fatal error in the hooks, the stop checks or the
+  // time display still ends the program at once.
   int32_t status;
-  for (;;) {
-    cycle_time = __tarn_now;
-    if (opt::disp_time) disp_now();
-    status = __tarn_run_through_longjump(simulation_cycle);
-    if (status == RUN_FAILURE) break;
-    if (current_delta == 0)
-      nbr_cycles++;
-    else
-      nbr_delta_cycles++;
-    if (status == RUN_FINISHED) break;
-    if (current_delta == 0) hooks::call_cycle_hooks();
-    // Outside the protected call: this ends the program at once.
-    if (current_delta >= opt::stop_delta) error("simulation stopped by --stop-delta");
-    if (__tarn_now > opt::stop_time) {
-      if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
-      break;
-    }
-  }
+  do status = protected_call(run_cycles, false);
+  while (status == RUN_AGAIN);
   if (opt::orb_nbr_threads != 1) unithread::finish();
   hooks::call_finish_hooks();
   return status == RUN_FAILURE ? -1 : 0;
@@ -519,16 +554,7 @@ void __tarn_protected_fini(object_lock** obj) {
   *obj = nullptr;
 }
 
-int32_t __tarn_run_through_longjump(run_proc proc) {
-  st.run_env_en = 1;
-  if (setjmp(st.run_env) != 0) {
-    st.run_env_en = 0;
-    return RUN_FAILURE;
-  }
-  int32_t result = proc();
-  st.run_env_en = 0;
-  return result;
-}
+int32_t __tarn_run_through_longjump(run_proc proc) { return protected_call(proc, true); }
 
 // The protected call always yields the failure status.
 void __tarn_maybe_return_via_longjump(int32_t) {
