@@ -53,6 +53,21 @@ struct State {
   bool plain_runs = true;
   parallel_run par{nullptr, 0, 0};
 
+  // What the scans of the non-sensitized processes would find, so that a
+  // cycle can skip them. Kept by every change of a time-out, a state or a
+  // wait sensitivity list, and made exact again by each full scan:
+  // - no non-sensitized process has a time-out >= 0 below `wake_bound`;
+  // - when `wake_exact`, the least of those time-outs is `wake_bound` and a
+  //   process in STATE_WAIT has it (or none has one and it is the highest
+  //   time);
+  // - `nbr_sensitive` processes have a wait sensitivity list, and
+  //   `nbr_in_timeout` are in STATE_TIMEOUT (the resumption scan reports
+  //   them).
+  tarn_time wake_bound = std_time_low;
+  bool wake_exact = false;
+  int32_t nbr_sensitive = 0;
+  int32_t nbr_in_timeout = 0;
+
   // Cells released by wait statements, reused by later ones, so that a
   // cycle does not go through the allocator.
   sensitivity_el* free_cells = nullptr;
@@ -79,6 +94,31 @@ inline orb_stack_handle main_stack() {
 // The process that called a wait entry point: the one being run.
 inline process_type& running_process() { return *unithread::get_current_process(); }
 
+// Every change of a time-out goes through here, to keep the scans' facts.
+inline void set_timeout(process_type& p, tarn_time t) {
+  if (p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
+  if (t >= 0 && t < st.wake_bound) st.wake_bound = t;
+  p.timeout = t;
+}
+
+// Every change of a state by a wait goes through here.
+inline void set_state(process_type& p, process_state s) {
+  if (p.state == STATE_TIMEOUT) st.nbr_in_timeout--;
+  p.state = s;
+}
+
+// Notes a time-out of a full scan into its least time-outs: of every
+// process, and of the waiting ones.
+inline void note_timeout(const process_type& p, tarn_time& least, tarn_time& least_waiting) {
+  if (p.timeout < 0) return;
+  if (p.timeout < least) least = p.timeout;
+  if (p.state == STATE_WAIT && p.timeout < least_waiting) least_waiting = p.timeout;
+}
+inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
+  st.wake_bound = least;
+  st.wake_exact = least == least_waiting;
+}
+
 void process_register(void* this_, process_subprg proc, rti_context ctxt, process_state state,
                       bool postponed) {
   orb_stack_handle stack = nullptr;
@@ -102,6 +142,7 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
   // The compiled code declares this process's drivers next.
   unithread::set_current_process(id, nullptr);
   if (state != STATE_SENSITIZED) st.non_sensitized_process_table.append(id);
+  if (state == STATE_TIMEOUT) st.nbr_in_timeout++;
   if (postponed)
     st.nbr_postponed_processes++;
   else
@@ -184,22 +225,29 @@ int32_t run_processes(resume_table& table) {
   return n > 0 ? RUN_RESUMED : RUN_NONE;
 }
 
-tarn_time compute_next_time() {
-  const tarn_time now = __tarn_now;
-  tarn_time t = signals::find_next_time();
-  if (t == now) return t;
+// The least time-out >= 0 of the waiting processes (the highest time when
+// there is none); the table is visited only when the scans' facts do not
+// tell it.
+tarn_time least_wait_timeout() {
+  if (st.wake_exact) return st.wake_bound;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
   const process_type* procs = &st.process_table[1];
-  for (int32_t i = 0; i < n; i++) {
-    const process_type& p = procs[ids[i] - 1];
-    // A negative time-out (none, or a sum that wrapped) is ignored.
-    if (p.state == STATE_WAIT && p.timeout >= 0 && p.timeout < t) {
-      // The signals gathered for t are no longer due first.
-      signals::flush_active_list();
-      t = p.timeout;
-      if (t == now) return t;
-    }
+  tarn_time least = std_time_high, least_waiting = std_time_high;
+  for (int32_t i = 0; i < n; i++) note_timeout(procs[ids[i] - 1], least, least_waiting);
+  set_scan_facts(least, least_waiting);
+  return least_waiting;
+}
+
+tarn_time compute_next_time() {
+  tarn_time t = signals::find_next_time();
+  if (t == __tarn_now) return t;
+  // A negative time-out (none, or a sum that wrapped) is ignored.
+  const tarn_time timeout = least_wait_timeout();
+  if (timeout < t) {
+    // The signals gathered for t are no longer due first.
+    signals::flush_active_list();
+    t = timeout;
   }
   return t;
 }
@@ -223,6 +271,10 @@ inline void resume(process_type& p, process_id id) {
 
 void resume_waiting_processes() {
   const tarn_time now = __tarn_now;
+  // Nothing to resume and nothing to report: no time-out is due, no wait
+  // has signals to look at, no process is left in STATE_TIMEOUT.
+  if (now < st.wake_bound && st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) return;
+  tarn_time least = std_time_high, least_waiting = std_time_high;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
   process_type* const procs = &st.process_table[1];
@@ -237,6 +289,7 @@ void resume_waiting_processes() {
           p.timeout = std_time_low;
           resume(p, id);
           p.state = STATE_TIMEOUT;
+          st.nbr_in_timeout++;
         } else {
           for (const sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
             if (el->sig->event) {
@@ -259,7 +312,9 @@ void resume_waiting_processes() {
       case STATE_DEAD:
         break;
     }
+    note_timeout(p, least, least_waiting);
   }
+  set_scan_facts(least, least_waiting);
 }
 
 // The absolute time-out of a wait; a sum past the highest time wraps to a
@@ -461,6 +516,7 @@ void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig) {
     el = static_cast<sensitivity_el*>(std::malloc(sizeof(sensitivity_el)));
     if (el == nullptr) orb::out_of_memory();
   }
+  if (p.sensitivity == nullptr) st.nbr_sensitive++;
   *el = {sig, p.sensitivity};
   p.sensitivity = el;
 }
@@ -468,14 +524,17 @@ void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig) {
 void __tarn_process_wait_set_timeout(tarn_time delay) {
   if (delay < 0) [[unlikely]]
     return negative_timeout();
-  running_process().timeout = deadline(delay);
+  process_type& p = running_process();
+  // A sensitized process fails at its suspension; its time-out is no wait's.
+  if (p.state == STATE_SENSITIZED) st.wake_exact = false;
+  set_timeout(p, deadline(delay));
 }
 
 bool __tarn_process_wait_suspend() {
   process_type& p = running_process();
   if (p.state == STATE_SENSITIZED) [[unlikely]]
     wait_in_sensitized();
-  p.state = STATE_WAIT;
+  set_state(p, STATE_WAIT);
   suspend(p);
   return p.state == STATE_TIMEOUT;
 }
@@ -487,9 +546,10 @@ void __tarn_process_wait_close() {
     while (tail->next != nullptr) tail = tail->next;
     tail->next = st.free_cells;
     st.free_cells = head;
+    st.nbr_sensitive--;
   }
   p.sensitivity = nullptr;
-  p.timeout = std_time_low;
+  set_timeout(p, std_time_low);
 }
 
 void __tarn_process_wait_timeout(tarn_time delay) {
@@ -498,8 +558,8 @@ void __tarn_process_wait_timeout(tarn_time delay) {
     return wait_in_sensitized();
   if (delay < 0) [[unlikely]]
     return negative_timeout();
-  p.timeout = deadline(delay);
-  p.state = STATE_WAIT;
+  set_timeout(p, deadline(delay));
+  set_state(p, STATE_WAIT);
   suspend(p);
 }
 
@@ -507,14 +567,19 @@ void __tarn_process_wait_exit() {
   process_type& p = running_process();
   if (p.state == STATE_SENSITIZED) [[unlikely]]
     wait_in_sensitized();
-  p.state = STATE_DEAD;
+  // A dead process keeps its time-out, which no scan counts.
+  st.wake_exact = false;
+  set_state(p, STATE_DEAD);
   for (;;) suspend(p);  // never resumed
 }
 
 void __tarn_process_delay(uint32_t delay) {
   process_type& p = running_process();
-  p.timeout = deadline(delay);
-  p.state = STATE_DELAYED;
+  // The time-out of a delayed process (sensitized, or not yet waiting) is
+  // not a wait's.
+  st.wake_exact = false;
+  set_timeout(p, deadline(delay));
+  set_state(p, STATE_DELAYED);
 }
 
 void __tarn_protected_init(object_lock** obj) {
