@@ -17,18 +17,13 @@ tarn_time __tarn_now = 0;
 
 namespace orb::processes {
 
+process_tables tables;
 tarn_time cycle_time = 0;
 int32_t current_delta = 0;
 int32_t nbr_cycles = 0;
 int32_t nbr_delta_cycles = 0;
 
 namespace {
-// Ids of the processes to run in the current cycle, each stored once
-// (guarded by the process's `resumed` flag); its last index is the number
-// of ids stored. A table always has a slot for every process of its kind:
-// it exists from the start and grows with registration, so a process can be
-// resumed at any time (a start hook does so before the simulation starts).
-using resume_table = growable_table<process_id, 1>;
 
 // Shared with the thread layer's worker when more than one thread is asked
 // for.
@@ -40,14 +35,11 @@ struct parallel_run {
 
 struct State {
   bool elaborated = false;
-  growable_table<process_type, 1> process_table{16};
   growable_table<process_id, 1> non_sensitized_process_table{2};
   int32_t nbr_non_postponed_processes = 0;
   int32_t nbr_postponed_processes = 0;
   int32_t nbr_resumed_processes = 0;
 
-  resume_table resume{16};
-  resume_table postponed_resume{2};
   // Neither --trace-processes nor --checks nor threads: processes run
   // through the short path.
   bool plain_runs = true;
@@ -126,9 +118,9 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
     stack = orb_stack_create(proc, this_);
     if (stack == nullptr) internal_error("cannot allocate stack: memory exhausted");
   }
-  st.process_table.increment_last();
-  process_id id = st.process_table.last();
-  st.process_table[id] = process_type{
+  tables.process_table.increment_last();
+  process_id id = tables.process_table.last();
+  tables.process_table[id] = process_type{
       .stack = stack,
       .subprg = proc,
       .this_ = this_,
@@ -201,11 +193,12 @@ void parallel_worker() {
   for (;;) {
     int32_t i = unithread::atomic_inc(&st.par.next);
     if (i > st.par.n) break;
-    run_one<true>(&st.process_table[1], st.par.ids[i - 1]);
+    run_one<true>(&tables.process_table[1], st.par.ids[i - 1]);
   }
 }
 
-int32_t run_processes(resume_table& table) {
+// Inlined in the cycle, which then keeps its registers across the runs.
+[[gnu::always_inline]] inline int32_t run_processes(resume_table& table) {
   if (opt::flag_stats) stats::start_processes();
   // Processes resumed while these run go into the next cycle's list.
   const int32_t n = table.count();
@@ -213,7 +206,7 @@ int32_t run_processes(resume_table& table) {
   st.nbr_resumed_processes += n;
   const process_id* ids = &table[1];
   // Registration is over: the process table does not move while they run.
-  process_type* const procs = &st.process_table[1];
+  process_type* const procs = &tables.process_table[1];
   if (st.plain_runs) {
     for (int32_t i = 0; i < n; i++) run_one<false>(procs, ids[i]);
   } else if (opt::orb_nbr_threads == 1) {
@@ -232,7 +225,7 @@ tarn_time least_wait_timeout() {
   if (st.wake_exact) return st.wake_bound;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
-  const process_type* procs = &st.process_table[1];
+  const process_type* procs = &tables.process_table[1];
   tarn_time least = std_time_high, least_waiting = std_time_high;
   for (int32_t i = 0; i < n; i++) note_timeout(procs[ids[i] - 1], least, least_waiting);
   set_scan_facts(least, least_waiting);
@@ -255,19 +248,13 @@ tarn_time compute_next_time() {
 int32_t initialization_phase() {
   __tarn_now = 0;
   signals::init_signals();
-  for (process_id id = 1; id <= st.process_table.last(); id++) resume_process(id);
-  run_processes(st.resume);
-  run_processes(st.postponed_resume);
+  for (process_id id = 1; id <= tables.process_table.last(); id++) resume_process(id);
+  run_processes(tables.resume);
+  run_processes(tables.postponed_resume);
   __tarn_now = compute_next_time();
   return RUN_RESUMED;
 }
 
-inline void resume(process_type& p, process_id id) {
-  if (p.resumed) return;
-  p.resumed = true;
-  resume_table& t = p.postponed ? st.postponed_resume : st.resume;
-  t[++t.last_index] = id;
-}
 
 void resume_waiting_processes() {
   const tarn_time now = __tarn_now;
@@ -277,7 +264,7 @@ void resume_waiting_processes() {
   tarn_time least = std_time_high, least_waiting = std_time_high;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
-  process_type* const procs = &st.process_table[1];
+  process_type* const procs = &tables.process_table[1];
   for (int32_t i = 0; i < n; i++) {
     const process_id id = ids[i];
     process_type& p = procs[id - 1];
@@ -287,13 +274,13 @@ void resume_waiting_processes() {
         // cycle with an event on one of its signals ends by time-out.
         if (p.timeout == now) {
           p.timeout = std_time_low;
-          resume(p, id);
+          resume_process(p, id);
           p.state = STATE_TIMEOUT;
           st.nbr_in_timeout++;
         } else {
           for (const sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
             if (el->sig->event) {
-              resume(p, id);
+              resume_process(p, id);
               break;
             }
           }
@@ -304,7 +291,7 @@ void resume_waiting_processes() {
       case STATE_DELAYED:
         if (p.timeout == now) {
           p.timeout = std_time_low;
-          resume(p, id);
+          resume_process(p, id);
           p.state = STATE_SENSITIZED;
         }
         break;
@@ -328,7 +315,7 @@ int32_t simulation_cycle() {
   signals::update_signals();
   if (opt::flag_stats) stats::start_resume();
   resume_waiting_processes();
-  int32_t status = run_processes(st.resume);
+  int32_t status = run_processes(tables.resume);
   if (opt::flag_stats) stats::start_next_time();
   tarn_time next = compute_next_time();
   if (next == __tarn_now) {
@@ -346,7 +333,7 @@ int32_t simulation_cycle() {
     // computation. Without postponed processes nothing ran since `next`
     // was computed, and computing it again would give the same time.
     signals::flush_active_list();
-    status = run_processes(st.postponed_resume);
+    status = run_processes(tables.postponed_resume);
     if (opt::flag_stats) stats::start_next_time();
     next = compute_next_time();
     if (status == RUN_RESUMED && next == __tarn_now) error("postponed process causes a delta cycle");
@@ -412,21 +399,20 @@ int32_t run_cycles() {
 void unit_init() {
   if (st.elaborated) return;
   st.elaborated = true;
-  st.process_table.init();
+  tables.process_table.init();
   st.non_sensitized_process_table.init();
-  st.resume.init();
-  st.postponed_resume.init();
+  tables.resume.init();
+  tables.postponed_resume.init();
 }
 
-void init() { st.process_table.init(); }
+void init() { tables.process_table.init(); }
 
 // Room for every process of each kind, keeping the ids stored.
 void allocate_resume_tables() {
-  st.resume.reserve_through(st.nbr_non_postponed_processes);
-  st.postponed_resume.reserve_through(st.nbr_postponed_processes);
+  tables.resume.reserve_through(st.nbr_non_postponed_processes);
+  tables.postponed_resume.reserve_through(st.nbr_postponed_processes);
 }
 
-void resume_process(process_id id) { resume(st.process_table[id], id); }
 
 int32_t simulation() {
   if (opt::orb_nbr_threads != 1) unithread::init();
@@ -454,18 +440,18 @@ int32_t simulation() {
   return status == RUN_FAILURE ? -1 : 0;
 }
 
-int32_t get_nbr_processes() { return st.process_table.count(); }
+int32_t get_nbr_processes() { return tables.process_table.count(); }
 
 int32_t get_nbr_sensitized_processes() {
   int32_t n = 0;
-  for (process_id id = 1; id <= st.process_table.last(); id++)
-    if (st.process_table[id].state == STATE_SENSITIZED) n++;
+  for (process_id id = 1; id <= tables.process_table.last(); id++)
+    if (tables.process_table[id].state == STATE_SENSITIZED) n++;
   return n;
 }
 
 int32_t get_nbr_resumed_processes() { return st.nbr_resumed_processes; }
 
-process_type& get_process(process_id id) { return st.process_table[id]; }
+process_type& get_process(process_id id) { return tables.process_table[id]; }
 
 // Until path names are available a process is shown by its id.
 void disp_process_name(FILE* stream, process_id id) {
