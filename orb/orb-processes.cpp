@@ -18,18 +18,13 @@ tarn_time __tarn_now = 0;
 
 namespace orb::processes {
 
+process_tables tables;
 tarn_time cycle_time = 0;
 int32_t current_delta = 0;
 int32_t nbr_cycles = 0;
 int32_t nbr_delta_cycles = 0;
 
 namespace {
-// Ids of the processes to run in the current cycle, each stored once
-// (guarded by the process's `resumed` flag); its last index is the number
-// of ids stored. A table always has a slot for every process of its kind:
-// it exists from the start and grows with registration, so a process can be
-// resumed at any time (a start hook does so before the simulation starts).
-using resume_table = growable_table<process_id, 1>;
 
 // Shared with the thread layer's worker when more than one thread is asked
 // for.
@@ -41,27 +36,45 @@ struct parallel_run {
 
 struct State {
   bool elaborated = false;
-  growable_table<process_type, 1> process_table{16};
   growable_table<process_id, 1> non_sensitized_process_table{2};
   int32_t nbr_non_postponed_processes = 0;
   int32_t nbr_postponed_processes = 0;
   int32_t nbr_resumed_processes = 0;
 
-  resume_table resume{16};
-  resume_table postponed_resume{2};
   // Neither --trace-processes nor --checks nor threads: processes run
   // through the short path.
   bool plain_runs = true;
   parallel_run par{nullptr, 0, 0};
 
+  // What the scans of the non-sensitized processes would find, so that a
+  // cycle can skip them. Kept by every change of a time-out, a state or a
+  // wait sensitivity list, and made exact again by each full scan:
+  // - no non-sensitized process has a time-out >= 0 below `wake_bound`;
+  // - when `wake_exact`, the least of those time-outs is `wake_bound` and a
+  //   process in STATE_WAIT has it (or none has one and it is the highest
+  //   time);
+  // - `nbr_sensitive` processes have a wait sensitivity list, and
+  //   `nbr_in_timeout` are in STATE_TIMEOUT (the resumption scan reports
+  //   them).
+  tarn_time wake_bound = std_time_low;
+  bool wake_exact = false;
+  int32_t nbr_sensitive = 0;
+  int32_t nbr_in_timeout = 0;
+
   // Cells released by wait statements, reused by later ones, so that a
   // cycle does not go through the allocator.
   sensitivity_el* free_cells = nullptr;
 
-  // The protected call of the simulation loop.
+  // The protected call of the simulation loop. The serial counts the saved
+  // contexts, so that the loop sees when a call inside a cycle replaced its
+  // own.
   jmp_buf run_env;
   volatile int32_t run_env_en = 0;
+  uint32_t run_env_serial = 0;
 } st;
+
+// The cycle loop's request to save its context again and go on.
+constexpr int32_t RUN_AGAIN = 0;
 
 using orb::errors::error;
 using orb::errors::internal_error;
@@ -74,6 +87,31 @@ inline orb_stack_handle main_stack() {
 // The process that called a wait entry point: the one being run.
 inline process_type& running_process() { return *unithread::get_current_process(); }
 
+// Every change of a time-out goes through here, to keep the scans' facts.
+inline void set_timeout(process_type& p, tarn_time t) {
+  if (p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
+  if (t >= 0 && t < st.wake_bound) st.wake_bound = t;
+  p.timeout = t;
+}
+
+// Every change of a state by a wait goes through here.
+inline void set_state(process_type& p, process_state s) {
+  if (p.state == STATE_TIMEOUT) st.nbr_in_timeout--;
+  p.state = s;
+}
+
+// Notes a time-out of a full scan into its least time-outs: of every
+// process, and of the waiting ones.
+inline void note_timeout(const process_type& p, tarn_time& least, tarn_time& least_waiting) {
+  if (p.timeout < 0) return;
+  if (p.timeout < least) least = p.timeout;
+  if (p.state == STATE_WAIT && p.timeout < least_waiting) least_waiting = p.timeout;
+}
+inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
+  st.wake_bound = least;
+  st.wake_exact = least == least_waiting;
+}
+
 void process_register(void* this_, process_subprg proc, rti_context ctxt, process_state state,
                       bool postponed) {
   orb_stack_handle stack = nullptr;
@@ -81,9 +119,9 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
     stack = orb_stack_create(proc, this_);
     if (stack == nullptr) internal_error("cannot allocate stack: memory exhausted");
   }
-  st.process_table.increment_last();
-  process_id id = st.process_table.last();
-  st.process_table[id] = process_type{
+  tables.process_table.increment_last();
+  process_id id = tables.process_table.last();
+  tables.process_table[id] = process_type{
       .stack = stack,
       .subprg = proc,
       .this_ = this_,
@@ -97,6 +135,7 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
   // The compiled code declares this process's drivers next.
   unithread::set_current_process(id, nullptr);
   if (state != STATE_SENSITIZED) st.non_sensitized_process_table.append(id);
+  if (state == STATE_TIMEOUT) st.nbr_in_timeout++;
   if (postponed)
     st.nbr_postponed_processes++;
   else
@@ -155,11 +194,12 @@ void parallel_worker() {
   for (;;) {
     int32_t i = unithread::atomic_inc(&st.par.next);
     if (i > st.par.n) break;
-    run_one<true>(&st.process_table[1], st.par.ids[i - 1]);
+    run_one<true>(&tables.process_table[1], st.par.ids[i - 1]);
   }
 }
 
-int32_t run_processes(resume_table& table) {
+// Inlined in the cycle, which then keeps its registers across the runs.
+[[gnu::always_inline]] inline int32_t run_processes(resume_table& table) {
   if (opt::flag_stats) stats::start_processes();
   // Processes resumed while these run go into the next cycle's list.
   const int32_t n = table.count();
@@ -167,7 +207,7 @@ int32_t run_processes(resume_table& table) {
   st.nbr_resumed_processes += n;
   const process_id* ids = &table[1];
   // Registration is over: the process table does not move while they run.
-  process_type* const procs = &st.process_table[1];
+  process_type* const procs = &tables.process_table[1];
   if (st.plain_runs) {
     for (int32_t i = 0; i < n; i++) run_one<false>(procs, ids[i]);
   } else if (opt::orb_nbr_threads == 1) {
@@ -179,22 +219,29 @@ int32_t run_processes(resume_table& table) {
   return n > 0 ? RUN_RESUMED : RUN_NONE;
 }
 
-tarn_time compute_next_time() {
-  const tarn_time now = __tarn_now;
-  tarn_time t = signals::find_next_time();
-  if (t == now) return t;
+// The least time-out >= 0 of the waiting processes (the highest time when
+// there is none); the table is visited only when the scans' facts do not
+// tell it.
+tarn_time least_wait_timeout() {
+  if (st.wake_exact) return st.wake_bound;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
-  const process_type* procs = &st.process_table[1];
-  for (int32_t i = 0; i < n; i++) {
-    const process_type& p = procs[ids[i] - 1];
-    // A negative time-out (none, or a sum that wrapped) is ignored.
-    if (p.state == STATE_WAIT && p.timeout >= 0 && p.timeout < t) {
-      // The signals gathered for t are no longer due first.
-      signals::flush_active_list();
-      t = p.timeout;
-      if (t == now) return t;
-    }
+  const process_type* procs = &tables.process_table[1];
+  tarn_time least = std_time_high, least_waiting = std_time_high;
+  for (int32_t i = 0; i < n; i++) note_timeout(procs[ids[i] - 1], least, least_waiting);
+  set_scan_facts(least, least_waiting);
+  return least_waiting;
+}
+
+tarn_time compute_next_time() {
+  tarn_time t = signals::find_next_time();
+  if (t == __tarn_now) return t;
+  // A negative time-out (none, or a sum that wrapped) is ignored.
+  const tarn_time timeout = least_wait_timeout();
+  if (timeout < t) {
+    // The signals gathered for t are no longer due first.
+    signals::flush_active_list();
+    t = timeout;
   }
   return t;
 }
@@ -202,25 +249,23 @@ tarn_time compute_next_time() {
 int32_t initialization_phase() {
   __tarn_now = 0;
   signals::init_signals();
-  for (process_id id = 1; id <= st.process_table.last(); id++) resume_process(id);
-  run_processes(st.resume);
-  run_processes(st.postponed_resume);
+  for (process_id id = 1; id <= tables.process_table.last(); id++) resume_process(id);
+  run_processes(tables.resume);
+  run_processes(tables.postponed_resume);
   __tarn_now = compute_next_time();
   return RUN_RESUMED;
 }
 
-inline void resume(process_type& p, process_id id) {
-  if (p.resumed) return;
-  p.resumed = true;
-  resume_table& t = p.postponed ? st.postponed_resume : st.resume;
-  t[++t.last_index] = id;
-}
 
 void resume_waiting_processes() {
   const tarn_time now = __tarn_now;
+  // Nothing to resume and nothing to report: no time-out is due, no wait
+  // has signals to look at, no process is left in STATE_TIMEOUT.
+  if (now < st.wake_bound && st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) return;
+  tarn_time least = std_time_high, least_waiting = std_time_high;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
-  process_type* const procs = &st.process_table[1];
+  process_type* const procs = &tables.process_table[1];
   for (int32_t i = 0; i < n; i++) {
     const process_id id = ids[i];
     process_type& p = procs[id - 1];
@@ -230,12 +275,13 @@ void resume_waiting_processes() {
         // cycle with an event on one of its signals ends by time-out.
         if (p.timeout == now) {
           p.timeout = std_time_low;
-          resume(p, id);
+          resume_process(p, id);
           p.state = STATE_TIMEOUT;
+          st.nbr_in_timeout++;
         } else {
           for (const sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
             if (el->sig->event) {
-              resume(p, id);
+              resume_process(p, id);
               break;
             }
           }
@@ -246,7 +292,7 @@ void resume_waiting_processes() {
       case STATE_DELAYED:
         if (p.timeout == now) {
           p.timeout = std_time_low;
-          resume(p, id);
+          resume_process(p, id);
           p.state = STATE_SENSITIZED;
         }
         break;
@@ -254,7 +300,9 @@ void resume_waiting_processes() {
       case STATE_DEAD:
         break;
     }
+    note_timeout(p, least, least_waiting);
   }
+  set_scan_facts(least, least_waiting);
 }
 
 // The absolute time-out of a wait; a sum past the highest time wraps to a
@@ -268,7 +316,7 @@ int32_t simulation_cycle() {
   signals::update_signals();
   if (opt::flag_stats) stats::start_resume();
   resume_waiting_processes();
-  int32_t status = run_processes(st.resume);
+  int32_t status = run_processes(tables.resume);
   if (opt::flag_stats) stats::start_next_time();
   tarn_time next = compute_next_time();
   if (next == __tarn_now) {
@@ -286,7 +334,7 @@ int32_t simulation_cycle() {
     // computation. Without postponed processes nothing ran since `next`
     // was computed, and computing it again would give the same time.
     signals::flush_active_list();
-    status = run_processes(st.postponed_resume);
+    status = run_processes(tables.postponed_resume);
     if (opt::flag_stats) stats::start_next_time();
     next = compute_next_time();
     if (status == RUN_RESUMED && next == __tarn_now) error("postponed process causes a delta cycle");
@@ -305,26 +353,67 @@ void disp_now() {
 }
 
 
+// Saves the context that a fatal error returns to, with the protected flag
+// raised or not, and runs `proc`: its status, or RUN_FAILURE after a fatal
+// error while the flag was raised.
+int32_t protected_call(run_proc proc, bool raised) {
+  st.run_env_serial++;
+  st.run_env_en = raised ? 1 : 0;
+  if (setjmp(st.run_env) != 0) {
+    st.run_env_en = 0;
+    return RUN_FAILURE;
+  }
+  const int32_t result = proc();
+  st.run_env_en = 0;
+  return result;
+}
+
+// Entered and left with the protected flag cleared; raises it around each
+// cycle.
+int32_t run_cycles() {
+  for (;;) {
+    cycle_time = __tarn_now;
+    if (opt::disp_time) disp_now();
+    const uint32_t env = st.run_env_serial;
+    st.run_env_en = 1;
+    const int32_t status = simulation_cycle();
+    st.run_env_en = 0;
+    if (current_delta == 0)
+      nbr_cycles++;
+    else
+      nbr_delta_cycles++;
+    if (status == RUN_FINISHED) return status;
+    if (current_delta == 0) hooks::call_cycle_hooks();
+    if (current_delta >= opt::stop_delta) error("simulation stopped by --stop-delta");
+    if (__tarn_now > opt::stop_time) {
+      if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
+      return status;
+    }
+    // A protected call made during the cycle saved its own context over
+    // ours, and that context is gone: save ours again before the next one.
+    if (st.run_env_serial != env) return RUN_AGAIN;
+  }
+}
+
 }  // namespace
 
 void unit_init() {
   if (st.elaborated) return;
   st.elaborated = true;
-  st.process_table.init();
+  tables.process_table.init();
   st.non_sensitized_process_table.init();
-  st.resume.init();
-  st.postponed_resume.init();
+  tables.resume.init();
+  tables.postponed_resume.init();
 }
 
-void init() { st.process_table.init(); }
+void init() { tables.process_table.init(); }
 
 // Room for every process of each kind, keeping the ids stored.
 void allocate_resume_tables() {
-  st.resume.reserve_through(st.nbr_non_postponed_processes);
-  st.postponed_resume.reserve_through(st.nbr_postponed_processes);
+  tables.resume.reserve_through(st.nbr_non_postponed_processes);
+  tables.postponed_resume.reserve_through(st.nbr_postponed_processes);
 }
 
-void resume_process(process_id id) { resume(st.process_table[id], id); }
 
 int32_t simulation() {
   if (opt::orb_nbr_threads != 1) unithread::init();
@@ -341,42 +430,29 @@ int32_t simulation() {
     cycle_time = 0;
     hooks::call_cycle_hooks();
   }
+  // One protected call for all the cycles: the flag is raised only while a
+  // cycle runs, so that a fatal error in the hooks, the stop checks or the
+  // time display still ends the program at once.
   int32_t status;
-  for (;;) {
-    cycle_time = __tarn_now;
-    if (opt::disp_time) disp_now();
-    status = __tarn_run_through_longjump(simulation_cycle);
-    if (status == RUN_FAILURE) break;
-    if (current_delta == 0)
-      nbr_cycles++;
-    else
-      nbr_delta_cycles++;
-    if (status == RUN_FINISHED) break;
-    if (current_delta == 0) hooks::call_cycle_hooks();
-    // Outside the protected call: this ends the program at once.
-    if (current_delta >= opt::stop_delta) error("simulation stopped by --stop-delta");
-    if (__tarn_now > opt::stop_time) {
-      if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
-      break;
-    }
-  }
+  do status = protected_call(run_cycles, false);
+  while (status == RUN_AGAIN);
   if (opt::orb_nbr_threads != 1) unithread::finish();
   hooks::call_finish_hooks();
   return status == RUN_FAILURE ? -1 : 0;
 }
 
-int32_t get_nbr_processes() { return st.process_table.count(); }
+int32_t get_nbr_processes() { return tables.process_table.count(); }
 
 int32_t get_nbr_sensitized_processes() {
   int32_t n = 0;
-  for (process_id id = 1; id <= st.process_table.last(); id++)
-    if (st.process_table[id].state == STATE_SENSITIZED) n++;
+  for (process_id id = 1; id <= tables.process_table.last(); id++)
+    if (tables.process_table[id].state == STATE_SENSITIZED) n++;
   return n;
 }
 
 int32_t get_nbr_resumed_processes() { return st.nbr_resumed_processes; }
 
-process_type& get_process(process_id id) { return st.process_table[id]; }
+process_type& get_process(process_id id) { return tables.process_table[id]; }
 
 // Until path names are available a process is shown by its id.
 // A process registered without its description is shown as "?".
@@ -431,6 +507,7 @@ void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig) {
     el = static_cast<sensitivity_el*>(std::malloc(sizeof(sensitivity_el)));
     if (el == nullptr) orb::out_of_memory();
   }
+  if (p.sensitivity == nullptr) st.nbr_sensitive++;
   *el = {sig, p.sensitivity};
   p.sensitivity = el;
 }
@@ -438,14 +515,17 @@ void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig) {
 void __tarn_process_wait_set_timeout(tarn_time delay) {
   if (delay < 0) [[unlikely]]
     return negative_timeout();
-  running_process().timeout = deadline(delay);
+  process_type& p = running_process();
+  // A sensitized process fails at its suspension; its time-out is no wait's.
+  if (p.state == STATE_SENSITIZED) st.wake_exact = false;
+  set_timeout(p, deadline(delay));
 }
 
 bool __tarn_process_wait_suspend() {
   process_type& p = running_process();
   if (p.state == STATE_SENSITIZED) [[unlikely]]
     wait_in_sensitized();
-  p.state = STATE_WAIT;
+  set_state(p, STATE_WAIT);
   suspend(p);
   return p.state == STATE_TIMEOUT;
 }
@@ -457,9 +537,10 @@ void __tarn_process_wait_close() {
     while (tail->next != nullptr) tail = tail->next;
     tail->next = st.free_cells;
     st.free_cells = head;
+    st.nbr_sensitive--;
   }
   p.sensitivity = nullptr;
-  p.timeout = std_time_low;
+  set_timeout(p, std_time_low);
 }
 
 void __tarn_process_wait_timeout(tarn_time delay) {
@@ -468,8 +549,8 @@ void __tarn_process_wait_timeout(tarn_time delay) {
     return wait_in_sensitized();
   if (delay < 0) [[unlikely]]
     return negative_timeout();
-  p.timeout = deadline(delay);
-  p.state = STATE_WAIT;
+  set_timeout(p, deadline(delay));
+  set_state(p, STATE_WAIT);
   suspend(p);
 }
 
@@ -477,14 +558,19 @@ void __tarn_process_wait_exit() {
   process_type& p = running_process();
   if (p.state == STATE_SENSITIZED) [[unlikely]]
     wait_in_sensitized();
-  p.state = STATE_DEAD;
+  // A dead process keeps its time-out, which no scan counts.
+  st.wake_exact = false;
+  set_state(p, STATE_DEAD);
   for (;;) suspend(p);  // never resumed
 }
 
 void __tarn_process_delay(uint32_t delay) {
   process_type& p = running_process();
-  p.timeout = deadline(delay);
-  p.state = STATE_DELAYED;
+  // The time-out of a delayed process (sensitized, or not yet waiting) is
+  // not a wait's.
+  st.wake_exact = false;
+  set_timeout(p, deadline(delay));
+  set_state(p, STATE_DELAYED);
 }
 
 void __tarn_protected_init(object_lock** obj) {
@@ -524,16 +610,7 @@ void __tarn_protected_fini(object_lock** obj) {
   *obj = nullptr;
 }
 
-int32_t __tarn_run_through_longjump(run_proc proc) {
-  st.run_env_en = 1;
-  if (setjmp(st.run_env) != 0) {
-    st.run_env_en = 0;
-    return RUN_FAILURE;
-  }
-  int32_t result = proc();
-  st.run_env_en = 0;
-  return result;
-}
+int32_t __tarn_run_through_longjump(run_proc proc) { return protected_call(proc, true); }
 
 // The protected call always yields the failure status.
 void __tarn_maybe_return_via_longjump(int32_t) {

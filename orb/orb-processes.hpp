@@ -7,6 +7,7 @@
 #include "orb-astdio.hpp"
 #include "orb-rtis.hpp"
 #include "orb-stack.hpp"
+#include "orb-tables.hpp"
 #include "orb-unithread.hpp"
 
 struct tarn_signal;
@@ -87,6 +88,33 @@ void __tarn_maybe_return_via_longjump(int32_t status);
 
 namespace orb::processes {
 
+// Ids of the processes to run in the current cycle, each stored once
+// (guarded by the process's `resumed` flag); its last index is the number
+// of ids stored. A table always has a slot for every process of its kind:
+// it exists from the start and grows with registration, so a process can be
+// resumed at any time (a start hook does so before the simulation starts).
+using resume_table = growable_table<process_id, 1>;
+
+// The process table and the resume tables. Every event resumes the
+// processes listed on its signal, so they are visible here and resuming is
+// inline rather than a call into this unit.
+struct process_tables {
+  growable_table<process_type, 1> process_table{16};
+  resume_table resume{16};
+  resume_table postponed_resume{2};
+};
+extern process_tables tables;
+
+// Marks the process to run in the current cycle (or, postponed, when time
+// advances); a process already marked stays where it is.
+inline void resume_process(process_type& p, process_id id) {
+  if (p.resumed) return;
+  p.resumed = true;
+  resume_table& t = p.postponed ? tables.postponed_resume : tables.resume;
+  t[++t.last_index] = id;
+}
+inline void resume_process(process_id id) { resume_process(tables.process_table[id], id); }
+
 extern tarn_time cycle_time;
 extern int32_t current_delta;
 extern int32_t nbr_cycles;
@@ -100,7 +128,6 @@ void init();       // before elaboration
 // resume processes), and the simulation again when it starts.
 void allocate_resume_tables();
 int32_t simulation();
-void resume_process(process_id id);
 
 int32_t get_nbr_processes();
 int32_t get_nbr_sensitized_processes();

@@ -300,6 +300,34 @@ void check_guarded(tarn_signal_ptr sig) {
 // ---------------------------------------------------------------------------
 // Signal update.
 
+[[noreturn, gnu::cold, gnu::noinline]] void bad_event_action() {
+  internal_error("set_effective_value");
+}
+
+// The body of set_effective_value, inlined in the update of direct-driver
+// signals (the most common update).
+[[gnu::always_inline]] inline void apply_effective_value(tarn_signal_ptr sig, value_union val) {
+  if (value_equal(sig->value, val, sig->mode)) return;
+  sig->last_value = sig->value;
+  sig->value = val;
+  sig->event = true;
+  sig->last_event = __tarn_now;
+  sig->flags.cycle_event = 1;
+  for (const action_list* a = sig->event_actions; a != nullptr; a = a->next) {
+    if (a->kind != ACTION_PROCESS) [[unlikely]]
+      bad_event_action();
+    processes::resume_process(a->process_id);
+  }
+}
+
+inline void mark_active_inline(tarn_signal_ptr sig) {
+  if (sig->active) return;
+  sig->active = true;
+  sig->last_active = __tarn_now;
+  sig->clear_link = st.clear_list;
+  st.clear_list = sig;
+}
+
 void update_one_driver(tarn_signal_ptr sig) {
   driver_type& drv = sig->s.drivers[0];
   transaction* first = drv.first_transaction;
@@ -324,13 +352,13 @@ void update_one_driver(tarn_signal_ptr sig) {
   }
 }
 
-void update_one_direct(tarn_signal_ptr sig) {
-  mark_active(sig);
+[[gnu::always_inline]] inline void update_one_direct(tarn_signal_ptr sig) {
+  mark_active_inline(sig);
   driver_type& drv = sig->s.drivers[0];
   value_union& v = drv.first_transaction->value;
   direct_assign(v, drv.last_transaction->value_location, sig->mode);
   sig->driving_value = v;
-  set_effective_value(sig, v);
+  apply_effective_value(sig, v);
 }
 
 // Advances every driver whose next transaction is due now; true when one
@@ -1147,26 +1175,9 @@ void add_active_chain(tarn_signal_ptr sig) {
   __tarn_signal_active_chain = sig;
 }
 
-void mark_active(tarn_signal_ptr sig) {
-  if (sig->active) return;
-  sig->active = true;
-  sig->last_active = __tarn_now;
-  sig->clear_link = st.clear_list;
-  st.clear_list = sig;
-}
+void mark_active(tarn_signal_ptr sig) { mark_active_inline(sig); }
 
-void set_effective_value(tarn_signal_ptr sig, value_union val) {
-  if (value_equal(sig->value, val, sig->mode)) return;
-  sig->last_value = sig->value;
-  sig->value = val;
-  sig->event = true;
-  sig->last_event = __tarn_now;
-  sig->flags.cycle_event = 1;
-  for (action_list* a = sig->event_actions; a != nullptr; a = a->next) {
-    if (a->kind != ACTION_PROCESS) internal_error("set_effective_value");
-    processes::resume_process(a->process_id);
-  }
-}
+void set_effective_value(tarn_signal_ptr sig, value_union val) { apply_effective_value(sig, val); }
 
 void append_port(tarn_signal_ptr sig, tarn_signal_ptr port) {
   sig->ports = grow_array(sig->ports, sig->nbr_ports + 1);

@@ -221,6 +221,39 @@ void elab_fatal() { reg_wait(&fail_f, fails_on_third_run<fatal_error>); }
 void negative_wait_timeout(void*) { __tarn_process_wait_timeout(-5); }
 void elab_negative_wait_timeout() { __tarn_process_register(nullptr, negative_wait_timeout, nullptr, nullptr); }
 
+// A cycle hook that fails at 10 ns: outside the cycles, so the program
+// ends at once.
+void failing_cycle_hook() {
+  if (orb::processes::cycle_time == 10 * ns) orb::errors::error("hook failed");
+}
+proc_data hook_t{"T", 10 * ns, 0, 0};
+void elab_hook_fatal() {
+  orb::hooks::register_cycle_hook(failing_cycle_hook);
+  reg_wait(&hook_t, ticker);
+}
+
+// A process that makes a protected call of its own in its second run (the
+// inner call fails and returns -1), then fails in its fourth: the cycle's
+// failure is still caught.
+int32_t inner_ok() { return 7; }
+int32_t inner_failing() { orb::errors::error("inner failure"); }
+void nested_protected(void* inst) {
+  auto* d = static_cast<proc_data*>(inst);
+  d->runs++;
+  if (d->runs == 2) {
+    char line[64];
+    std::snprintf(line, sizeof line, "inner %d %d", __tarn_run_through_longjump(inner_ok),
+                  __tarn_run_through_longjump(inner_failing));
+    log_line(d->name, line);
+  } else {
+    log_line(d->name);
+  }
+  if (d->runs == 4) orb::errors::error("boom");
+  __tarn_process_wait_timeout(10 * ns);
+}
+proc_data nested_n{"N", 0, 0, 0};
+void elab_nested_protected() { reg_wait(&nested_n, nested_protected); }
+
 // ---- designs of the process stacks ----
 
 uintptr_t committed_size() { return reinterpret_cast<uintptr_t>(orb_get_current_process()->stack[1]); }
@@ -375,6 +408,8 @@ constexpr design designs[] = {
     {"negative-set-timeout", elab_negative_set_timeout},
     {"negative-wait-timeout", elab_negative_wait_timeout},
     {"fatal", elab_fatal},
+    {"hook-fatal", elab_hook_fatal},
+    {"nested-protected", elab_nested_protected},
     {"grow", elab_grow},
     {"overflow-first", elab_overflow_first},
     {"overflow-second", elab_overflow_second},

@@ -175,6 +175,11 @@ TEST(ProcessCycle, StopDeltaEndsAtOnce) {
        "start\nZ 0ms +0\nNow is 0ms +0\nZ 0ms +0\nNow is 0ms +1\nZ 0ms +1\nNow is 0ms +2\nZ 0ms +2\n",
        E + "simulation stopped by --stop-delta\n"},
   });
+  // A cycle hook runs outside the cycles: its failure ends the program too.
+  check_cases({
+      {"fatal error in a cycle hook", "hook-fatal", {}, 1,
+       "start\nT 0ms +0\ncycle 0ms\nT 10ns +0\ncycle 10ns\n", E + "hook failed\n"},
+  });
   run_result r = run_design("delta", {});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, E + "simulation stopped by --stop-delta\n");
@@ -204,6 +209,12 @@ TEST(ProcessErrors, FailuresInsideTheSimulation) {
        E + "negative timeout clause\n" + failed},
       {"fatal error in a process", "fatal", {}, 1, three_runs, E + "boom\n" + failed},
       {"the same, expected", "fatal", {"--expect-failure"}, 0, three_runs, E + "boom\n"},
+      // A protected call that a process makes leaves the cycles protected:
+      // the failure two cycles later is caught all the same.
+      {"protected call inside a process", "nested-protected", {}, 1,
+       "start\nN 0ms +0\ncycle 0ms\nN 10ns +0 inner 7 -1\ncycle 10ns\nN 20ns +0\ncycle 20ns\n"
+       "N 30ns +0\nfinish\n",
+       E + "inner failure\n" + E + "boom\n" + failed},
       {"postponed process waiting 0 fs", "postponed-delta", {}, 1,
        "start\nP 0ms +0\ncycle 0ms\nP 10ns +0\nfinish\n",
        E + "postponed process causes a delta cycle\n" + failed},
