@@ -180,7 +180,9 @@ inline void run_one(process_type* table, process_id id) {
   if (instrumented && opt::trace_processes) trace_process_run(id, p);
   p.resumed = false;
   unithread::set_current_process(id, &p);
-  if (p.state == STATE_SENSITIZED)
+  // A process without a stack of its own is sensitized, even while it is
+  // delayed.
+  if (p.stack == nullptr)
     p.subprg(p.this_);
   else
     orb_stack_switch(p.stack, main_stack());
@@ -288,6 +290,9 @@ void resume_waiting_processes() {
         }
         break;
       case STATE_TIMEOUT:
+        // A postponed process timed out earlier at this time waits in the
+        // postponed table for the time to advance.
+        if (p.postponed && p.resumed) break;
         internal_error("process in timeout");
       case STATE_DELAYED:
         if (p.timeout == now) {
@@ -566,6 +571,13 @@ void __tarn_process_wait_exit() {
 
 void __tarn_process_delay(uint32_t delay) {
   process_type& p = running_process();
+  // The cycle wakes delayed processes from the table it scans: a sensitized
+  // process joins it the first time it delays itself.
+  process_id id = orb::unithread::get_current_process_id();
+  auto& scanned = st.non_sensitized_process_table;
+  bool listed = false;
+  for (int32_t i = 1; i <= scanned.last(); i++) listed = listed || scanned[i] == id;
+  if (!listed) scanned.append(id);
   // The time-out of a delayed process (sensitized, or not yet waiting) is
   // not a wait's.
   st.wake_exact = false;

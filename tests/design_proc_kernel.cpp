@@ -118,6 +118,32 @@ void elab_postponed_assign() {
   __tarn_signal_direct_driver(pass_sig, &pass_driver);
 }
 
+// A postponed process timed out at 10 ns while another process makes a
+// delta cycle there: it runs once the time advances.
+void delta_once(void* inst) {
+  auto* d = static_cast<proc_data*>(inst);
+  log_line(d->name);
+  __tarn_process_wait_timeout(d->runs++ % 2 == 0 ? 10 * ns : 0);
+}
+proc_data ptd_p{"P", 10 * ns, 0, 2}, ptd_n{"N", 0, 0, 0};
+void elab_postponed_timeout_delta() {
+  __tarn_postponed_process_register(&ptd_p, ticker, nullptr, &ptd_p);
+  reg_wait(&ptd_n, delta_once);
+}
+
+// A sensitized process that delays itself by 10 ns each run; a ticker
+// makes the cycles at which it is due happen.
+void delaying(void* inst) {
+  auto* d = static_cast<proc_data*>(inst);
+  log_line(d->name);
+  if (++d->runs < 3) __tarn_process_delay(10 * ns);
+}
+proc_data sd_s{"S", 0, 0, 0}, sd_w{"W", 10 * ns, 0, 4};
+void elab_sensitized_delay() {
+  reg_sensitized(&sd_s, delaying);
+  reg_wait(&sd_w, ticker);
+}
+
 proc_data forever_w{"W", 0, 0, 1}, forever_t{"T", 5 * ns, 0, 3};
 void elab_forever() {
   reg_wait(&forever_w, ticker);
@@ -397,6 +423,8 @@ constexpr design designs[] = {
     {"postponed", elab_postponed},
     {"postponed-delta", elab_postponed_delta},
     {"postponed-assign", elab_postponed_assign},
+    {"postponed-timeout-delta", elab_postponed_timeout_delta},
+    {"sensitized-delay", elab_sensitized_delay},
     {"forever", elab_forever},
     {"order", elab_order},
     {"delta", elab_delta},

@@ -218,6 +218,18 @@ TEST(ProcessErrors, FailuresInsideTheSimulation) {
       {"postponed process waiting 0 fs", "postponed-delta", {}, 1,
        "start\nP 0ms +0\ncycle 0ms\nP 10ns +0\nfinish\n",
        E + "postponed process causes a delta cycle\n" + failed},
+      // A postponed process timed out at a time with delta cycles runs when
+      // the time advances (no "process in timeout").
+      {"postponed time-out among delta cycles", "postponed-timeout-delta", {"--stop-time=20ns"}, 0,
+       "start\nN 0ms +0\nP 0ms +0\ncycle 0ms\nN 10ns +0\nN 10ns +1\nP 10ns +0\ncycle 10ns\n"
+       "N 20ns +0\nN 20ns +1\ncycle 20ns\nfinish\n",
+       stopped_by_time},
+      // A sensitized process that delays itself runs again at its time-out,
+      // on the main stack.
+      {"sensitized process delaying itself", "sensitized-delay", {}, 0,
+       "start\nS 0ms +0\nW 0ms +0\ncycle 0ms\nW 10ns +0\nS 10ns +0\ncycle 10ns\nW 20ns +0\n"
+       "S 20ns +0\ncycle 20ns\nW 30ns +0\ncycle 30ns\nfinish\n",
+       ""},
       // A zero-delay assignment made when time advances is not lost.
       {"postponed process assigning", "postponed-assign", {}, 1,
        "start\nP 0ms +0\ncycle 0ms\nP 10ns +0\nfinish\n",
