@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdlib>
 
+#include "orb-disp_signals.hpp"
 #include "orb-errors.hpp"
 #include "orb-hooks.hpp"
 #include "orb-options.hpp"
@@ -336,6 +337,7 @@ int32_t simulation() {
   current_delta = 0;
   nbr_delta_cycles = 0;
   nbr_cycles = 0;
+  if (opt::trace_signals) disp_signals::disp_all_signals();
   // Time 0 had no delta cycle: its cycle hooks have not run yet.
   if (__tarn_now != 0) {
     cycle_time = 0;
@@ -347,6 +349,7 @@ int32_t simulation() {
     if (opt::disp_time) disp_now();
     status = __tarn_run_through_longjump(simulation_cycle);
     if (status == RUN_FAILURE) break;
+    if (opt::trace_signals) disp_signals::disp_all_signals();
     if (current_delta == 0)
       nbr_cycles++;
     else
