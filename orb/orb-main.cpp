@@ -1,5 +1,7 @@
 #include "orb-main.hpp"
 
+#include "orb-disp.hpp"
+#include "orb-disp_signals.hpp"
 #include "orb-errors.hpp"
 #include "orb-hooks.hpp"
 #include "orb-modules.hpp"
@@ -31,6 +33,9 @@ void run() {
   int32_t status = 0;
   if (!opt::flag_no_run) {
     signals::order_all_signals();
+    if (opt::disp_signals_map) disp_signals::disp_signals_map();
+    if (opt::disp_signals_table) disp_signals::disp_signals_table();
+    if (opt::disp_signals_order) disp::disp_signals_order();
     status = processes::simulation();
   }
   if (opt::flag_stats) {

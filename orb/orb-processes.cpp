@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdlib>
 
+#include "orb-disp_signals.hpp"
 #include "orb-errors.hpp"
 #include "orb-hooks.hpp"
 #include "orb-options.hpp"
@@ -383,6 +384,7 @@ int32_t run_cycles() {
     st.run_env_en = 1;
     const int32_t status = simulation_cycle();
     st.run_env_en = 0;
+    if (opt::trace_signals) disp_signals::disp_all_signals();
     if (current_delta == 0)
       nbr_cycles++;
     else
@@ -430,6 +432,7 @@ int32_t simulation() {
   current_delta = 0;
   nbr_delta_cycles = 0;
   nbr_cycles = 0;
+  if (opt::trace_signals) disp_signals::disp_all_signals();
   // Time 0 had no delta cycle: its cycle hooks have not run yet.
   if (__tarn_now != 0) {
     cycle_time = 0;

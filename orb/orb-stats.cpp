@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "orb-astdio.hpp"
+#include "orb-disp.hpp"
 #include "orb-processes.hpp"
 #include "orb-signals.hpp"
 
@@ -116,7 +117,7 @@ void disp_signal_stats() {
   for (int k = 0; k < nbr_propagation_kinds; k++) {
     if (per_kind[k] == 0) continue;
     put("  ");
-    put(signals::propagation_kind_names[k]);
+    disp::disp_propagation_kind(static_cast<propagation_kind_type>(k));
     put(": ");
     put_i32(stdout, per_kind[k]);
     new_line();
