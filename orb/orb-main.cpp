@@ -1,6 +1,7 @@
 #include "orb-main.hpp"
 
 #include "orb-errors.hpp"
+#include "orb-files.hpp"
 #include "orb-hooks.hpp"
 #include "orb-modules.hpp"
 #include "orb-options.hpp"
@@ -62,6 +63,7 @@ int32_t tarn_main(int32_t argc, char** argv) {
 
 // Every unit keeps its own elaboration flag, so a second call does nothing.
 void orb_init() {
+  orb::files::unit_init();
   orb::signals::unit_init();
   orb::stats::unit_init();
   orb::processes::unit_init();
