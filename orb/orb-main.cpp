@@ -3,6 +3,7 @@
 #include "orb-disp.hpp"
 #include "orb-disp_signals.hpp"
 #include "orb-errors.hpp"
+#include "orb-files.hpp"
 #include "orb-hooks.hpp"
 #include "orb-modules.hpp"
 #include "orb-options.hpp"
@@ -67,6 +68,7 @@ int32_t tarn_main(int32_t argc, char** argv) {
 
 // Every unit keeps its own elaboration flag, so a second call does nothing.
 void orb_init() {
+  orb::files::unit_init();
   orb::signals::unit_init();
   orb::stats::unit_init();
   orb::processes::unit_init();
