@@ -57,8 +57,8 @@ TEST(Vpi, WalkGivesModulesAndDumpableNetsWithValuesAndRanges) {
 
 // Value changes of clk (an effective value) and of the out port busy (a
 // driving value) at the time of the step just ended; the read-only
-// callback from 1 ns on, with its time record kept although the library's
-// went out of scope; a watch on a module never fires.
+// callback once the reported time passes its own, kept from the
+// registration; a watch on a module never fires.
 TEST(Vpi, CallbacksReportEachTimeStepWithItsTime) {
   program_result r = probe("clock", {"--stop-time=50ns"});
   EXPECT_EQ(r.status, 0);
@@ -70,18 +70,15 @@ TEST(Vpi, CallbacksReportEachTimeStepWithItsTime) {
                        "watch module: (nil)\n"
                        "0 ns: clk = 0\n"
                        "0 ns: uut.busy = 0\n"
-                       "sync 5 ns (after 0)\n"
-                       "sync 10 ns (after 0)\n"
                        "10 ns: clk = 1\n"
-                       "sync 20 ns (after 0)\n"
                        "20 ns: clk = 0\n"
-                       "sync 25 ns (after 0)\n"
-                       "sync 30 ns (after 0)\n"
+                       "sync 25 ns (after 20)\n"
+                       "sync 30 ns (after 20)\n"
                        "30 ns: clk = 1\n"
-                       "sync 40 ns (after 0)\n"
+                       "sync 40 ns (after 20)\n"
                        "40 ns: clk = 0\n"
-                       "sync 45 ns (after 0)\n"
-                       "sync 50 ns (after 0)\n"
+                       "sync 45 ns (after 20)\n"
+                       "sync 50 ns (after 20)\n"
                        "50 ns: clk = 1\n"
                        "end of simulation at 60 ns, reason 12\n");
 }
@@ -121,8 +118,8 @@ TEST(Vpi, PutValueForcesAcceptedElementsOnly) {
 TEST(Vpi, UnsupportedRequestsGiveDiagnosticLinesAndEmptyResults) {
   program_result r = probe("odd", {"--stop-time=10ns"});
   EXPECT_EQ(r.status, 0);
-  std::string diag;
-  for (const char* f : {"unknown mFormat"}) diag += std::string("vpi_get_value: ") + f + "\nvpi_put_value: " + f + "\n";
+  // Formats 0 to 14 in order, read (except 1 and 6) and written (except 1).
+  std::string diag = "vpi_get_value: unknown mFormat\nvpi_put_value: unknown mFormat\n";
   for (const char* f : {"vpiOctStrVal", "vpiDecStrVal", "vpiHexStrVal", "vpiScalarVal"})
     diag += std::string("vpi_get_value: vpiNet, ") + f + "\nvpi_put_value: vpiNet, " + f + "\n";
   diag += "vpi_put_value: vpiIntVal\n";

@@ -109,14 +109,17 @@ PLI_INT32 end_of_compile(s_cb_data*) {
     watch(find("tx_tb.clk"), "clk");
     watch(find("tx_tb.uut.busy"), "uut.busy");
     watch(root(), "module");
-    s_vpi_time after{};  // a local: the registration must keep a copy
+    // The registration keeps a copy of the time record: changing the
+    // library's record later changes nothing.
+    static s_vpi_time after{};
     after.type = vpiSimTime;
-    after.low = 0;
+    after.low = 20;
     s_cb_data cb{};
     cb.reason = cbReadOnlySynch;
     cb.cb_rtn = on_sync;
     cb.time = &after;
     vpi_register_cb(&cb);
+    after.low = 0;
   } else if (is("force")) {
     vpiHandle d_in = find("tx_tb.d_in");
     put(d_in, "1010");
