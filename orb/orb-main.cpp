@@ -11,6 +11,7 @@
 #include "orb-signals.hpp"
 #include "orb-stack.hpp"
 #include "orb-stats.hpp"
+#include "orb-vpi.hpp"
 
 namespace orb::main {
 namespace opt = orb::options;
@@ -71,6 +72,7 @@ void orb_init() {
   orb::files::unit_init();
   orb::signals::unit_init();
   orb::stats::unit_init();
+  orb::vpi::unit_init();
   orb::processes::unit_init();
 }
 
