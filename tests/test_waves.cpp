@@ -381,7 +381,8 @@ void render(const std::vector<element>& els, const wave_reader& w, int depth, st
 }
 
 wave_reader run_wave(const std::string& stop, program_result* res = nullptr) {
-  std::string file = tmp + "tx.wave";
+  // Tests run in parallel: one file per test.
+  std::string file = tmp + testing::UnitTest::GetInstance()->current_test_info()->name() + ".wave";
   std::remove(file.c_str());
   program_result r = run_program(TX_TB_EXE, {"--stop-time=" + stop, "--wave=" + file});
   EXPECT_EQ(r.status, 0);
