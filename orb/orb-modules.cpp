@@ -3,6 +3,7 @@
 #include "orb-hooks.hpp"
 #include "orb-vcd.hpp"
 #include "orb-vcdz.hpp"
+#include "orb-waves.hpp"
 #include "orb-vpi.hpp"
 
 namespace orb::modules {
@@ -13,6 +14,7 @@ namespace orb::modules {
 void register_modules() {
   hooks::register_hooks(&vcd::vcd_hooks);
   hooks::register_hooks(&vcdz::vcdz_hooks);
+  hooks::register_hooks(&waves::wave_hooks);
   hooks::register_hooks(&vpi::vpi_hooks);
 }
 
