@@ -223,12 +223,22 @@ void disp_enum_value(tarn_rti_access etype, uint32_t pos) {
 
 // A scalar of base type `base`; a signal's current value is the first
 // field of its record. 64-bit integers and 32-bit physical values are shown
-// like their neighbours rather than ending the dump.
+// like the other scalars rather than ending the dump.
 void* disp_scalar_value(tarn_rti_access base, void* addr, bool is_signal) {
   uint32_t width = scalar_width(base->kind);
+  char* next = static_cast<char*>(addr) + (is_signal ? sizeof(tarn_signal_ptr) : width);
+  const void* src = addr;
+  if (is_signal) {
+    tarn_signal_ptr sig = *static_cast<tarn_signal_ptr*>(addr);
+    // A port of an unbound component may have no signal.
+    if (sig == nullptr) {
+      out('?');
+      return next;
+    }
+    src = &sig->value;
+  }
   value_union v;
   v.i64 = 0;
-  const void* src = is_signal ? &(*static_cast<tarn_signal_ptr*>(addr))->value : addr;
   std::memcpy(&v, src, width);
   switch (base->kind) {
     case TARN_RTIK_TYPE_B2: disp_enum_value(base, v.b2); break;
@@ -250,7 +260,7 @@ void* disp_scalar_value(tarn_rti_access base, void* addr, bool is_signal) {
     default:
       errors::internal_error("disp_rti.disp_scalar_value");
   }
-  return static_cast<char*>(addr) + (is_signal ? sizeof(tarn_signal_ptr) : width);
+  return next;
 }
 
 // One level of nested parentheses per index; a dimension whose bounds
