@@ -1,5 +1,7 @@
 #include "orb-modules.hpp"
 
+#include "orb-disp_rti.hpp"
+#include "orb-disp_tree.hpp"
 #include "orb-hooks.hpp"
 #include "orb-vcd.hpp"
 #include "orb-vcdz.hpp"
@@ -12,10 +14,12 @@ namespace orb::modules {
 // print their help lines and run their init, start and finish hooks:
 // hierarchy display, VCD, gzip VCD, wave file, VPI, SDF annotation, RTI dump.
 void register_modules() {
+  hooks::register_hooks(&disp_tree::disp_tree_hooks);
   hooks::register_hooks(&vcd::vcd_hooks);
   hooks::register_hooks(&vcdz::vcdz_hooks);
   hooks::register_hooks(&waves::wave_hooks);
   hooks::register_hooks(&vpi::vpi_hooks);
+  hooks::register_hooks(&disp_rti::disp_rti_hooks);
 }
 
 }  // namespace orb::modules
