@@ -259,8 +259,8 @@ tarn_time compute_next_time() {
   // A negative time-out (none, or a sum that wrapped) is ignored.
   const tarn_time timeout = least_wait_timeout();
   if (timeout < t) {
-    // The signals gathered for t are no longer due first.
-    signals::flush_active_list();
+    // The signals gathered for t, if any, are no longer due first.
+    if (__tarn_signal_active_chain->link != nullptr) signals::flush_active_list();
     t = timeout;
   }
   return t;
