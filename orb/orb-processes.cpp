@@ -219,8 +219,9 @@ void parallel_worker() {
 }
 
 // Inlined in the cycle, which then keeps its registers across the runs.
-[[gnu::always_inline]] inline int32_t run_processes(resume_table& table) {
-  if (opt::flag_stats) stats::start_processes();
+// `stats`: the phases are timed.
+[[gnu::always_inline]] inline int32_t run_processes(resume_table& table, bool stats) {
+  if (stats) stats::start_processes();
   // Processes resumed while these run go into the next cycle's list.
   const int32_t n = table.count();
   table.last_index = 0;
@@ -253,7 +254,7 @@ tarn_time least_wait_timeout() {
   return least_waiting;
 }
 
-tarn_time compute_next_time() {
+[[gnu::always_inline]] inline tarn_time compute_next_time() {
   tarn_time t = signals::find_next_time();
   if (t == __tarn_now) return t;
   // A negative time-out (none, or a sum that wrapped) is ignored.
@@ -270,8 +271,8 @@ int32_t initialization_phase() {
   __tarn_now = 0;
   signals::init_signals();
   for (process_id id = 1; id <= tables.process_table.last(); id++) resume_process(id);
-  run_processes(tables.resume);
-  run_processes(tables.postponed_resume);
+  run_processes(tables.resume, opt::flag_stats);
+  run_processes(tables.postponed_resume, opt::flag_stats);
   __tarn_now = compute_next_time();
   return RUN_RESUMED;
 }
@@ -368,13 +369,15 @@ tarn_time deadline(int64_t delay) {
   return static_cast<tarn_time>(static_cast<uint64_t>(__tarn_now) + static_cast<uint64_t>(delay));
 }
 
-int32_t simulation_cycle() {
-  if (opt::flag_stats) stats::start_update();
+// `stats`: --stats is on, and the phases are timed.
+template <bool stats>
+[[gnu::always_inline]] inline int32_t simulation_cycle() {
+  if (stats) stats::start_update();
   signals::update_signals();
-  if (opt::flag_stats) stats::start_resume();
+  if (stats) stats::start_resume();
   resume_waiting_processes();
-  int32_t status = run_processes(tables.resume);
-  if (opt::flag_stats) stats::start_next_time();
+  int32_t status = run_processes(tables.resume, stats);
+  if (stats) stats::start_next_time();
   tarn_time next = compute_next_time();
   if (next == __tarn_now) {
     if (__tarn_now == std_time_high && status == RUN_NONE) return RUN_FINISHED;
@@ -391,8 +394,8 @@ int32_t simulation_cycle() {
     // computation. Without postponed processes nothing ran since `next`
     // was computed, and computing it again would give the same time.
     signals::flush_active_list();
-    status = run_processes(tables.postponed_resume);
-    if (opt::flag_stats) stats::start_next_time();
+    status = run_processes(tables.postponed_resume, stats);
+    if (stats) stats::start_next_time();
     next = compute_next_time();
     if (status == RUN_RESUMED && next == __tarn_now) error("postponed process causes a delta cycle");
   }
@@ -426,14 +429,17 @@ int32_t protected_call(run_proc proc, bool raised) {
 }
 
 // Entered and left with the protected flag cleared; raises it around each
-// cycle.
+// cycle. `instrumented`: the time is displayed or the phases are timed
+// (the options are set before the simulation starts).
+template <bool instrumented>
 int32_t run_cycles() {
   for (;;) {
     cycle_time = __tarn_now;
-    if (opt::disp_time) disp_now();
+    if (instrumented && opt::disp_time) disp_now();
     const uint32_t env = st.run_env_serial;
     st.run_env_en = 1;
-    const int32_t status = simulation_cycle();
+    const int32_t status = instrumented && opt::flag_stats ? simulation_cycle<true>()
+                                                           : simulation_cycle<false>();
     st.run_env_en = 0;
     if (current_delta == 0)
       nbr_cycles++;
@@ -493,7 +499,9 @@ int32_t simulation() {
   // cycle runs, so that a fatal error in the hooks, the stop checks or the
   // time display still ends the program at once.
   int32_t status;
-  do status = protected_call(run_cycles, false);
+  const run_proc cycles =
+      opt::disp_time || opt::flag_stats ? run_cycles<true> : run_cycles<false>;
+  do status = protected_call(cycles, false);
   while (status == RUN_AGAIN);
   if (opt::orb_nbr_threads != 1) unithread::finish();
   hooks::call_finish_hooks();

@@ -1575,9 +1575,8 @@ void update_signals() {
     update_implicit_and_close();
 }
 
-tarn_time find_next_time() {
-  if (__tarn_signal_active_chain->link != nullptr) return __tarn_now;
-  if (st.implicit_active_chain->link != nullptr) return __tarn_now;
+namespace {
+[[gnu::noinline]] tarn_time find_next_future_time() {
   tarn_time res = std_time_high;
   for (tarn_signal_ptr sig = st.future_list; sig->future_link != nullptr; sig = sig->future_link) {
     switch (sig->s.signal_mode) {
@@ -1600,6 +1599,16 @@ tarn_time find_next_time() {
     }
   }
   return res;
+}
+}  // namespace
+
+// Now when a chain already holds signals for the current time; the future
+// list is walked only when it holds a signal.
+tarn_time find_next_time() {
+  if (__tarn_signal_active_chain->link != nullptr) return __tarn_now;
+  if (st.implicit_active_chain->link != nullptr) return __tarn_now;
+  if (st.future_list->future_link == nullptr) return std_time_high;
+  return find_next_future_time();
 }
 
 void flush_active_list() {
