@@ -38,6 +38,11 @@ struct parallel_run {
 struct State {
   bool elaborated = false;
   growable_table<process_id, 1> non_sensitized_process_table{2};
+  // Beside each id of the table above, the time at which the scan must look
+  // at that process: its time-out, or none once it is dead. Entry 0 takes
+  // the writes for the processes that are not scanned. The scan of the
+  // common case reads only this packed array.
+  growable_table<tarn_time, 0> wake_times{3};
   int32_t nbr_non_postponed_processes = 0;
   int32_t nbr_postponed_processes = 0;
   int32_t nbr_resumed_processes = 0;
@@ -61,6 +66,7 @@ struct State {
   bool wake_exact = false;
   int32_t nbr_sensitive = 0;
   int32_t nbr_in_timeout = 0;
+  int32_t nbr_delayed = 0;  // processes in STATE_DELAYED
 
   // Cells released by wait statements, reused by later ones, so that a
   // cycle does not go through the allocator.
@@ -93,12 +99,23 @@ inline void set_timeout(process_type& p, tarn_time t) {
   if (p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
   if (t >= 0 && t < st.wake_bound) st.wake_bound = t;
   p.timeout = t;
+  st.wake_times[p.scan_slot] = t;
 }
 
 // Every change of a state by a wait goes through here.
 inline void set_state(process_type& p, process_state s) {
-  if (p.state == STATE_TIMEOUT) st.nbr_in_timeout--;
+  if (p.state == STATE_TIMEOUT)
+    st.nbr_in_timeout--;
+  else if (p.state == STATE_DELAYED)
+    st.nbr_delayed--;
   p.state = s;
+}
+
+// Adds a process to the scanned table.
+void add_scanned(process_type& p, process_id id) {
+  st.non_sensitized_process_table.append(id);
+  st.wake_times.append(p.timeout);
+  p.scan_slot = st.non_sensitized_process_table.last();
 }
 
 // Notes a time-out of a full scan into its least time-outs: of every
@@ -130,12 +147,13 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
       .resumed = false,
       .postponed = postponed,
       .state = state,
+      .scan_slot = 0,
       .timeout = std_time_low,
       .sensitivity = nullptr,
   };
   // The compiled code declares this process's drivers next.
   unithread::set_current_process(id, nullptr);
-  if (state != STATE_SENSITIZED) st.non_sensitized_process_table.append(id);
+  if (state != STATE_SENSITIZED) add_scanned(tables.process_table[id], id);
   if (state == STATE_TIMEOUT) st.nbr_in_timeout++;
   if (postponed)
     st.nbr_postponed_processes++;
@@ -202,8 +220,9 @@ void parallel_worker() {
 }
 
 // Inlined in the cycle, which then keeps its registers across the runs.
-[[gnu::always_inline]] inline int32_t run_processes(resume_table& table) {
-  if (opt::flag_stats) stats::start_processes();
+// `stats`: the phases are timed.
+[[gnu::always_inline]] inline int32_t run_processes(resume_table& table, bool stats) {
+  if (stats) stats::start_processes();
   // Processes resumed while these run go into the next cycle's list.
   const int32_t n = table.count();
   table.last_index = 0;
@@ -236,14 +255,14 @@ tarn_time least_wait_timeout() {
   return least_waiting;
 }
 
-tarn_time compute_next_time() {
+[[gnu::always_inline]] inline tarn_time compute_next_time() {
   tarn_time t = signals::find_next_time();
   if (t == __tarn_now) return t;
   // A negative time-out (none, or a sum that wrapped) is ignored.
   const tarn_time timeout = least_wait_timeout();
   if (timeout < t) {
-    // The signals gathered for t are no longer due first.
-    signals::flush_active_list();
+    // The signals gathered for t, if any, are no longer due first.
+    if (__tarn_signal_active_chain->link != nullptr) signals::flush_active_list();
     t = timeout;
   }
   return t;
@@ -253,18 +272,49 @@ int32_t initialization_phase() {
   __tarn_now = 0;
   signals::init_signals();
   for (process_id id = 1; id <= tables.process_table.last(); id++) resume_process(id);
-  run_processes(tables.resume);
-  run_processes(tables.postponed_resume);
+  run_processes(tables.resume, opt::flag_stats);
+  run_processes(tables.postponed_resume, opt::flag_stats);
   __tarn_now = compute_next_time();
   return RUN_RESUMED;
 }
 
 
+// The scan when no wait has signals to look at, no process is delayed and
+// none is left in STATE_TIMEOUT: every time-out >= 0 in the packed array is
+// that of a process in STATE_WAIT, so the time-outs tell everything. A
+// negative time-out (none, or a sum that wrapped) is above every other as
+// an unsigned number.
+[[gnu::noinline]] void resume_timed_out(tarn_time now) {
+  const int32_t n = st.non_sensitized_process_table.count();
+  const process_id* ids = &st.non_sensitized_process_table[1];
+  tarn_time* wake = &st.wake_times[1];
+  process_type* const procs = &tables.process_table[1];
+  uint64_t least = std_time_high;
+  for (int32_t i = 0; i < n; i++) {
+    const tarn_time t = wake[i];
+    if (t == now) {
+      const process_id id = ids[i];
+      process_type& p = procs[id - 1];
+      p.timeout = std_time_low;
+      wake[i] = std_time_low;
+      resume_process(p, id);
+      p.state = STATE_TIMEOUT;
+      st.nbr_in_timeout++;
+    } else if (static_cast<uint64_t>(t) < least) {
+      least = static_cast<uint64_t>(t);
+    }
+  }
+  set_scan_facts(static_cast<tarn_time>(least), static_cast<tarn_time>(least));
+}
+
 void resume_waiting_processes() {
   const tarn_time now = __tarn_now;
   // Nothing to resume and nothing to report: no time-out is due, no wait
   // has signals to look at, no process is left in STATE_TIMEOUT.
-  if (now < st.wake_bound && st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) return;
+  if (st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) {
+    if (now < st.wake_bound) return;
+    if (st.nbr_delayed == 0) return resume_timed_out(now);
+  }
   tarn_time least = std_time_high, least_waiting = std_time_high;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
@@ -278,6 +328,7 @@ void resume_waiting_processes() {
         // cycle with an event on one of its signals ends by time-out.
         if (p.timeout == now) {
           p.timeout = std_time_low;
+          st.wake_times[i + 1] = std_time_low;
           resume_process(p, id);
           p.state = STATE_TIMEOUT;
           st.nbr_in_timeout++;
@@ -298,8 +349,10 @@ void resume_waiting_processes() {
       case STATE_DELAYED:
         if (p.timeout == now) {
           p.timeout = std_time_low;
+          st.wake_times[i + 1] = std_time_low;
           resume_process(p, id);
           p.state = STATE_SENSITIZED;
+          st.nbr_delayed--;
         }
         break;
       case STATE_SENSITIZED:
@@ -317,13 +370,15 @@ tarn_time deadline(int64_t delay) {
   return static_cast<tarn_time>(static_cast<uint64_t>(__tarn_now) + static_cast<uint64_t>(delay));
 }
 
-int32_t simulation_cycle() {
-  if (opt::flag_stats) stats::start_update();
+// `stats`: --stats is on, and the phases are timed.
+template <bool stats>
+[[gnu::always_inline]] inline int32_t simulation_cycle() {
+  if (stats) stats::start_update();
   signals::update_signals();
-  if (opt::flag_stats) stats::start_resume();
+  if (stats) stats::start_resume();
   resume_waiting_processes();
-  int32_t status = run_processes(tables.resume);
-  if (opt::flag_stats) stats::start_next_time();
+  int32_t status = run_processes(tables.resume, stats);
+  if (stats) stats::start_next_time();
   tarn_time next = compute_next_time();
   if (next == __tarn_now) {
     if (__tarn_now == std_time_high && status == RUN_NONE) return RUN_FINISHED;
@@ -340,8 +395,8 @@ int32_t simulation_cycle() {
     // computation. Without postponed processes nothing ran since `next`
     // was computed, and computing it again would give the same time.
     signals::flush_active_list();
-    status = run_processes(tables.postponed_resume);
-    if (opt::flag_stats) stats::start_next_time();
+    status = run_processes(tables.postponed_resume, stats);
+    if (stats) stats::start_next_time();
     next = compute_next_time();
     if (status == RUN_RESUMED && next == __tarn_now) error("postponed process causes a delta cycle");
   }
@@ -375,14 +430,17 @@ int32_t protected_call(run_proc proc, bool raised) {
 }
 
 // Entered and left with the protected flag cleared; raises it around each
-// cycle.
+// cycle. `instrumented`: the time is displayed or the phases are timed
+// (the options are set before the simulation starts).
+template <bool instrumented>
 int32_t run_cycles() {
   for (;;) {
     cycle_time = __tarn_now;
-    if (opt::disp_time) disp_now();
+    if (instrumented && opt::disp_time) disp_now();
     const uint32_t env = st.run_env_serial;
     st.run_env_en = 1;
-    const int32_t status = simulation_cycle();
+    const int32_t status = instrumented && opt::flag_stats ? simulation_cycle<true>()
+                                                           : simulation_cycle<false>();
     st.run_env_en = 0;
     if (opt::trace_signals) disp_signals::disp_all_signals();
     if (current_delta == 0)
@@ -409,6 +467,8 @@ void unit_init() {
   st.elaborated = true;
   tables.process_table.init();
   st.non_sensitized_process_table.init();
+  st.wake_times.init();
+  st.wake_times.append(std_time_low);
   tables.resume.init();
   tables.postponed_resume.init();
 }
@@ -442,7 +502,9 @@ int32_t simulation() {
   // cycle runs, so that a fatal error in the hooks, the stop checks or the
   // time display still ends the program at once.
   int32_t status;
-  do status = protected_call(run_cycles, false);
+  const run_proc cycles =
+      opt::disp_time || opt::flag_stats ? run_cycles<true> : run_cycles<false>;
+  do status = protected_call(cycles, false);
   while (status == RUN_AGAIN);
   if (opt::orb_nbr_threads != 1) unithread::finish();
   hooks::call_finish_hooks();
@@ -569,6 +631,7 @@ void __tarn_process_wait_exit() {
   // A dead process keeps its time-out, which no scan counts.
   st.wake_exact = false;
   set_state(p, STATE_DEAD);
+  st.wake_times[p.scan_slot] = std_time_low;
   for (;;) suspend(p);  // never resumed
 }
 
@@ -576,16 +639,13 @@ void __tarn_process_delay(uint32_t delay) {
   process_type& p = running_process();
   // The cycle wakes delayed processes from the table it scans: a sensitized
   // process joins it the first time it delays itself.
-  process_id id = orb::unithread::get_current_process_id();
-  auto& scanned = st.non_sensitized_process_table;
-  bool listed = false;
-  for (int32_t i = 1; i <= scanned.last(); i++) listed = listed || scanned[i] == id;
-  if (!listed) scanned.append(id);
+  if (p.scan_slot == 0) add_scanned(p, orb::unithread::get_current_process_id());
   // The time-out of a delayed process (sensitized, or not yet waiting) is
   // not a wait's.
   st.wake_exact = false;
   set_timeout(p, deadline(delay));
   set_state(p, STATE_DELAYED);
+  st.nbr_delayed++;
 }
 
 void __tarn_protected_init(object_lock** obj) {

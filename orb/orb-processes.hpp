@@ -37,6 +37,7 @@ struct process_type {
   bool resumed;      // the id is in a resume table
   bool postponed;
   process_state state;
+  int32_t scan_slot;  // its entry in the scanned table, 0 when not scanned
   tarn_time timeout;  // absolute; std_time_low when there is none
   sensitivity_el* sensitivity;
 };

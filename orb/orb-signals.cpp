@@ -1497,22 +1497,54 @@ void init_signals() {
   }
 }
 
+namespace {
+[[gnu::noinline]] void count_flags(const tarn_signal* c) {
+  for (; c != nullptr; c = c->clear_link) {
+    if (c->active) st.nbr_active++;
+    if (c->event) st.nbr_events++;
+  }
+}
+
+// The implicit signals, including those that the chained nets forwarded,
+// then the close of the cycle: reset the nets' flags; a 'stable, 'quiet or
+// 'delayed signal with a transaction due now goes to the next delta cycle.
+[[gnu::noinline]] void update_implicit_and_close() {
+  tarn_signal_ptr sig;
+  while (st.implicit_active_chain->link != nullptr) {
+    sig = st.implicit_active_chain;
+    st.implicit_active_chain = sig->link;
+    sig->link = nullptr;
+    update_net(sig);
+  }
+  sig = __tarn_signal_active_chain;
+  __tarn_signal_active_chain = &st.signal_end;
+  while (sig->link != nullptr) {
+    tarn_signal_ptr next = sig->link;
+    st.propagation[sig->net].updated = false;
+    sig->link = nullptr;
+    if (is_implicit_attribute(sig)) {
+      transaction* t = sig->s.attribute_transactions->next;
+      if (t != nullptr && t->time == __tarn_now) push_implicit(sig);
+    }
+    sig = next;
+  }
+}
+}  // namespace
+
 void update_signals() {
   // The flags of the previous cycle.
-  tarn_signal_ptr c = st.clear_list;
-  st.clear_list = nullptr;
-  while (c != nullptr) {
-    if (opt::flag_stats) {
-      if (c->active) st.nbr_active++;
-      if (c->event) st.nbr_events++;
-    }
-    c->active = false;
-    c->event = false;
-    c = c->clear_link;
+  if (tarn_signal_ptr c = st.clear_list) {
+    st.clear_list = nullptr;
+    if (opt::flag_stats) count_flags(c);
+    do {
+      c->active = false;
+      c->event = false;
+      c = c->clear_link;
+    } while (c != nullptr);
   }
 
   // The chained signals; those of nets go onto the new chain so that their
-  // net's flag is reset below.
+  // net's flag is reset by the close below.
   tarn_signal_ptr sig = __tarn_signal_active_chain;
   __tarn_signal_active_chain = &st.signal_end;
   while (sig->s.signal_mode != MODE_END) {
@@ -1537,33 +1569,14 @@ void update_signals() {
     sig = next;
   }
 
-  // Implicit signals, including those that the steps above forwarded.
-  while (st.implicit_active_chain->link != nullptr) {
-    sig = st.implicit_active_chain;
-    st.implicit_active_chain = sig->link;
-    sig->link = nullptr;
-    update_net(sig);
-  }
-
-  // Close the cycle: reset the nets' flags; a 'stable, 'quiet or 'delayed
-  // signal with a transaction due now goes to the next delta cycle.
-  sig = __tarn_signal_active_chain;
-  __tarn_signal_active_chain = &st.signal_end;
-  while (sig->link != nullptr) {
-    tarn_signal_ptr next = sig->link;
-    st.propagation[sig->net].updated = false;
-    sig->link = nullptr;
-    if (is_implicit_attribute(sig)) {
-      transaction* t = sig->s.attribute_transactions->next;
-      if (t != nullptr && t->time == __tarn_now) push_implicit(sig);
-    }
-    sig = next;
-  }
+  // Only nets and implicit signals leave work for the close: the signals
+  // of one source are off every chain by now.
+  if (__tarn_signal_active_chain != &st.signal_end || st.implicit_active_chain != &st.signal_end)
+    update_implicit_and_close();
 }
 
-tarn_time find_next_time() {
-  if (__tarn_signal_active_chain->link != nullptr) return __tarn_now;
-  if (st.implicit_active_chain->link != nullptr) return __tarn_now;
+namespace {
+[[gnu::noinline]] tarn_time find_next_future_time() {
   tarn_time res = std_time_high;
   for (tarn_signal_ptr sig = st.future_list; sig->future_link != nullptr; sig = sig->future_link) {
     switch (sig->s.signal_mode) {
@@ -1586,6 +1599,16 @@ tarn_time find_next_time() {
     }
   }
   return res;
+}
+}  // namespace
+
+// Now when a chain already holds signals for the current time; the future
+// list is walked only when it holds a signal.
+tarn_time find_next_time() {
+  if (__tarn_signal_active_chain->link != nullptr) return __tarn_now;
+  if (st.implicit_active_chain->link != nullptr) return __tarn_now;
+  if (st.future_list->future_link == nullptr) return std_time_high;
+  return find_next_future_time();
 }
 
 void flush_active_list() {

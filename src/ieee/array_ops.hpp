@@ -43,15 +43,20 @@ template <class Pair>
 using bounds_of = std::remove_cv_t<std::remove_pointer_t<decltype(Pair::bounds)>>;
 
 // Fills `res` with a fresh result on the secondary stack, bounds record
-// first, and returns its (writable) elements.
+// first, and returns its (writable) elements. One allocation holds both:
+// the elements start at the next 16-byte boundary after the bounds, where a
+// second allocation would have put them.
 template <class Pair>
 element_of<Pair>* new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
                              uint32_t len) {
   using B = bounds_of<Pair>;
   using index = decltype(B::left);
-  auto* b = static_cast<B*>(__tarn_stack2_allocate(sizeof(B)));
+  constexpr uint32_t bounds_room = (sizeof(B) + 15) & ~uint32_t{15};
+  auto* block = static_cast<uint8_t*>(__tarn_stack2_allocate(
+      len > UINT32_MAX - bounds_room ? UINT32_MAX : bounds_room + len));
+  auto* b = reinterpret_cast<B*>(block);
   *b = B{static_cast<index>(left), static_cast<index>(right), dir, len};
-  auto* e = static_cast<element_of<Pair>*>(__tarn_stack2_allocate(len));
+  auto* e = reinterpret_cast<element_of<Pair>*>(block + bounds_room);
   *res = Pair{e, b};
   return e;
 }
