@@ -8,6 +8,7 @@
 #include "orb-signals.hpp"
 #include "orb-stack.hpp"
 #include "orb-stats.hpp"
+#include "orb-vital_annotate.hpp"
 
 namespace orb::main {
 namespace opt = orb::options;
@@ -65,6 +66,7 @@ void orb_init() {
   orb::signals::unit_init();
   orb::stats::unit_init();
   orb::processes::unit_init();
+  orb::vital_annotate::unit_init();
 }
 
 void orb_final() {}

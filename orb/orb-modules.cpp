@@ -3,6 +3,7 @@
 #include "orb-hooks.hpp"
 #include "orb-vcd.hpp"
 #include "orb-vcdz.hpp"
+#include "orb-vital_annotate.hpp"
 
 namespace orb::modules {
 
@@ -12,6 +13,7 @@ namespace orb::modules {
 void register_modules() {
   hooks::register_hooks(&vcd::vcd_hooks);
   hooks::register_hooks(&vcdz::vcdz_hooks);
+  hooks::register_hooks(&vital_annotate::sdf_hooks);
 }
 
 }  // namespace orb::modules
