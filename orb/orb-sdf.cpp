@@ -51,6 +51,7 @@ struct State {
   int32_t ident_start = 0, ident_end = -1;
   int32_t scan_int = 0;
   int32_t scan_exp = 0;
+  bool eof = false;  // the last read reached the end of the file
   sdf_context_type ctx;
 } st;
 
@@ -81,8 +82,9 @@ bool at_sentinel() { return st.buf[st.pos] == eot && st.pos == st.buf_len; }
 // Appends what the file gives at `pos`; returns the number of bytes read.
 int32_t read_sdf() {
   int32_t room = buf_size - st.pos;
-  size_t n = std::fread(&st.buf[st.pos], 1, static_cast<size_t>(room < read_size ? room : read_size),
-                        st.stream);
+  size_t want = static_cast<size_t>(room < read_size ? room : read_size);
+  size_t n = std::fread(&st.buf[st.pos], 1, want, st.stream);
+  st.eof = n < want;
   st.line_start += st.pos - st.buf_len;
   st.buf_len = st.pos + static_cast<int32_t>(n);
   st.buf[st.buf_len] = eot;
@@ -99,14 +101,15 @@ void refill_buf() {
 }
 
 // The token being scanned met the sentinel: keep its characters and read
-// on. Returns the number of bytes read.
-int32_t read_append() {
+// on. A token that already starts the buffer cannot be kept: it is too
+// long, or, at the end of the file, a string left open.
+void read_append() {
   int32_t count = st.pos - st.ident_start;
   if (st.ident_start == 1 || count > max_token) error_too_long();
   std::memmove(&st.buf[1], &st.buf[st.ident_start], static_cast<size_t>(count));
   st.ident_start = 1;
   st.pos = count + 1;
-  return read_sdf();
+  read_sdf();
 }
 
 void new_line_at(int32_t next) {
@@ -155,9 +158,8 @@ void scan_identifier() {
     char c = st.buf[st.pos];
     if (is_letter(c) || is_digit(c) || c == '_') {
       st.pos++;
-    } else if (at_sentinel()) {
-      // At the end of the file the identifier simply ends.
-      if (read_append() == 0) break;
+    } else if (at_sentinel() && !st.eof) {
+      read_append();
     } else if (c == '\\') {
       error_sdf("escape character not handled");
     } else {
@@ -205,10 +207,10 @@ sdf_token_kind scan_number() {
       if (point) error_bad_character();
       point = true;
       st.pos++;
-    } else if (at_sentinel()) {
+    } else if (at_sentinel() && !st.eof) {
       // The digits so far are in scan_int: nothing to keep.
       st.pos = 1;
-      if (read_sdf() == 0) break;
+      read_sdf();
     } else {
       break;
     }
@@ -730,6 +732,7 @@ void open_sdf(const char* filename) {
   st.line = 1;
   st.pos = 1;
   st.line_start = 1;
+  st.eof = false;
   st.filename = filename;
 }
 
