@@ -10,7 +10,7 @@
 //     component inv, component vec;
 //     u1: inv; u2: entity inv(vital); u3: vec; b1: block with u4: inv
 //   entity inv (generics tpd_a_y, tipd_a : VitalDelayType01,
-//     tplain : VitalDelayType; ports a in, y out)
+//     tpw_a_posedge : VitalDelayType; ports a in, y out)
 //   entity vec (generics tpd_a_y : VitalDelayArrayType01(0 to 7),
 //     tpd_a_q : VitalDelayArrayType01(0 to 3),
 //     tpd_n_q : VitalDelayArrayType01(0 to 0),
@@ -253,7 +253,7 @@ constexpr tarn_rtin_object port(const char* name, uint8_t mode, size_t loc, tarn
 // Entity inv and architecture vital.
 const tarn_rtin_object inv_tpd = generic("tpd_a_y", offsetof(inv_mem, tpd_a_y), &delay01_s.common);
 const tarn_rtin_object inv_tipd = generic("tipd_a", offsetof(inv_mem, tipd_a), &delay01_s.common);
-const tarn_rtin_object inv_tplain = generic("tplain", offsetof(inv_mem, tplain), &delay_s.common);
+const tarn_rtin_object inv_tplain = generic("tpw_a_posedge", offsetof(inv_mem, tplain), &delay_s.common);
 const tarn_rtin_object inv_a = port("a", mode_in, offsetof(inv_mem, a), &std_logic_s.common);
 const tarn_rtin_object inv_y = port("y", mode_out, offsetof(inv_mem, y), &std_logic_s.common);
 const tarn_rti_access inv_children[] = {&inv_tpd.common, &inv_tipd.common, &inv_tplain.common,
@@ -423,7 +423,7 @@ void put_inv(const char* path, const inv_mem& m) {
   put_values(name, m.tpd_a_y, 2);
   std::snprintf(name, sizeof name, "%s.tipd_a", path);
   put_values(name, m.tipd_a, 2);
-  std::snprintf(name, sizeof name, "%s.tplain", path);
+  std::snprintf(name, sizeof name, "%s.tpw_a_posedge", path);
   put_values(name, &m.tplain, 1);
 }
 

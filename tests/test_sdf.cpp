@@ -15,9 +15,16 @@ std::string write_sdf(const std::string& name, const std::string& text) {
   return path;
 }
 
+// The file of the running test: tests may run in parallel.
+std::string sdf_name() {
+  return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sdf";
+}
+std::string sdf_path() { return tmp + sdf_name(); }
+
 // Runs the empty design with --sdf-dump= on `text`; argv[0] is "prog".
-program_result dump(const std::string& text, const std::string& name = "t.sdf") {
-  return run_program(EMPTY_EXE, {"--no-run", "--sdf-dump=" + write_sdf(name, text)}, {}, "prog");
+program_result dump(const std::string& text) {
+  return run_program(EMPTY_EXE, {"--no-run", "--sdf-dump=" + write_sdf(sdf_name(), text)}, {},
+                     "prog");
 }
 
 // n rvalues not set.
@@ -140,7 +147,7 @@ TEST(SdfDump, TokensAcrossReadBoundaries) {
   }
   // A line position after many reads.
   std::string text = "(DELAYFILE\n" + std::string(9000, ' ') + "\n  -)";
-  EXPECT_EQ(dump(text).err, "prog:error: " + tmp + "t.sdf:3:2: bad character in SDF file\n");
+  EXPECT_EQ(dump(text).err, "prog:error: " + sdf_path() + ":3:2: bad character in SDF file\n");
 }
 
 TEST(SdfDump, Errors) {
@@ -244,7 +251,7 @@ TEST(SdfDump, Errors) {
   for (const Case& c : cases) {
     program_result r = dump(c.text);
     EXPECT_EQ(r.status, 1) << c.text;
-    EXPECT_EQ(r.err, "prog:error: " + tmp + "t.sdf:" + c.where + ": " + c.msg + "\n") << c.text;
+    EXPECT_EQ(r.err, "prog:error: " + sdf_path() + ":" + c.where + ": " + c.msg + "\n") << c.text;
   }
 }
 
@@ -273,8 +280,8 @@ TEST(SdfDump, ErrorsWithoutPosition) {
 // An identifier at the very end of the file ends there, like a number.
 TEST(SdfDump, IdentifierAtEndOfFile) {
   EXPECT_EQ(dump(cell(port_a) + " x").err,
-            "prog:error: " + tmp + "t.sdf:1:78: EOF expected\n");
-  EXPECT_EQ(dump("(DELAYFILE").err, "prog:error: " + tmp + "t.sdf:1:10: not an SDF file\n");
+            "prog:error: " + sdf_path() + ":1:78: EOF expected\n");
+  EXPECT_EQ(dump("(DELAYFILE").err, "prog:error: " + sdf_path() + ":1:10: not an SDF file\n");
 }
 
 TEST(SdfDump, OptionWithoutFileNameIsNotAccepted) {
