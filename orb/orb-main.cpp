@@ -12,6 +12,7 @@
 #include "orb-stack.hpp"
 #include "orb-stats.hpp"
 #include "orb-vpi.hpp"
+#include "orb-vital_annotate.hpp"
 
 namespace orb::main {
 namespace opt = orb::options;
@@ -72,6 +73,7 @@ void orb_init() {
   orb::files::unit_init();
   orb::signals::unit_init();
   orb::stats::unit_init();
+  orb::vital_annotate::unit_init();
   orb::vpi::unit_init();
   orb::processes::unit_init();
 }

@@ -7,6 +7,7 @@
 #include "orb-vcdz.hpp"
 #include "orb-waves.hpp"
 #include "orb-vpi.hpp"
+#include "orb-vital_annotate.hpp"
 
 namespace orb::modules {
 
@@ -19,6 +20,7 @@ void register_modules() {
   hooks::register_hooks(&vcdz::vcdz_hooks);
   hooks::register_hooks(&waves::wave_hooks);
   hooks::register_hooks(&vpi::vpi_hooks);
+  hooks::register_hooks(&vital_annotate::sdf_hooks);
   hooks::register_hooks(&disp_rti::disp_rti_hooks);
 }
 
