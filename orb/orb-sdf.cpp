@@ -691,7 +691,7 @@ bool parse_cell() {
     } else if (is_ident("TIMINGCHECK")) {
       if (!parse_timingcheck()) return false;
     }
-    // Any other timing specification: its keyword is passed over.
+    // Any other timing entry: its keyword is passed over.
     sdf_token_kind t = get_token();
     if (t == TOKEN_CLOSE_PAREN) return true;
     if (t != TOKEN_OPEN_PAREN) error_sdf("'(' expected");

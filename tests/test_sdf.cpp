@@ -35,7 +35,7 @@ std::string unset(int n) {
 }
 const std::string q12 = unset(11);  // after a first value that is set
 
-// A file with one cell whose timing specification is `spec`.
+// A file with one cell whose timing entry is `spec`.
 std::string cell(const std::string& spec) {
   return "(DELAYFILE (CELL (CELLTYPE \"c\") (INSTANCE) " + spec + "))";
 }
@@ -63,8 +63,8 @@ TEST(SdfDump, ValidFilesPrintWhatTheyContain) {
        "found SDF file with unknown version\ncelltype: c\ninstance:\ngeneric: tipd_a 1000\n"},
       {"version without string", "(DELAYFILE (SDFVERSION) " + cell(port_a).substr(11),
        cell_head + "generic: tipd_a 1000\n"},
-      // The keyword of another timing specification is passed over: what
-      // follows reads as if that specification had been closed.
+      // The keyword of another timing entry is passed over: what
+      // follows reads as if that entry had been closed.
       {"unknown timing specification",
        "(DELAYFILE (CELL (CELLTYPE \"c\") (INSTANCE) (LABEL " + port_a + "))",
        cell_head + "generic: tipd_a 1000\n"},
