@@ -65,7 +65,7 @@ TEST(SdfDump, ValidFilesPrintWhatTheyContain) {
        cell_head + "generic: tipd_a 1000\n"},
       // The keyword of another timing entry is passed over: what
       // follows reads as if that entry had been closed.
-      {"unknown timing specification",
+      {"unknown timing entry",
        "(DELAYFILE (CELL (CELLTYPE \"c\") (INSTANCE) (LABEL " + port_a + "))",
        cell_head + "generic: tipd_a 1000\n"},
       {"single number", cell("(DELAY (ABSOLUTE (IOPATH a y (5))))"),
