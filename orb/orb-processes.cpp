@@ -256,7 +256,7 @@ tarn_time least_wait_timeout() {
 }
 
 [[gnu::always_inline]] inline tarn_time compute_next_time() {
-  tarn_time t = signals::find_next_time();
+  tarn_time t = signals::find_next_time_inline();
   if (t == __tarn_now) return t;
   // A negative time-out (none, or a sum that wrapped) is ignored.
   const tarn_time timeout = least_wait_timeout();
@@ -284,7 +284,7 @@ int32_t initialization_phase() {
 // that of a process in STATE_WAIT, so the time-outs tell everything. A
 // negative time-out (none, or a sum that wrapped) is above every other as
 // an unsigned number.
-[[gnu::noinline]] void resume_timed_out(tarn_time now) {
+[[gnu::always_inline]] inline void resume_timed_out(tarn_time now) {
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
   tarn_time* wake = &st.wake_times[1];
@@ -307,14 +307,10 @@ int32_t initialization_phase() {
   set_scan_facts(static_cast<tarn_time>(least), static_cast<tarn_time>(least));
 }
 
-void resume_waiting_processes() {
-  const tarn_time now = __tarn_now;
-  // Nothing to resume and nothing to report: no time-out is due, no wait
-  // has signals to look at, no process is left in STATE_TIMEOUT.
-  if (st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) {
-    if (now < st.wake_bound) return;
-    if (st.nbr_delayed == 0) return resume_timed_out(now);
-  }
+// The full scan: waits with signals, delayed processes, processes left in
+// STATE_TIMEOUT. Out of line, so that the cycle's common tests below need
+// no frame of their own.
+[[gnu::noinline]] void resume_all_waiting(tarn_time now) {
   tarn_time least = std_time_high, least_waiting = std_time_high;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
@@ -364,6 +360,18 @@ void resume_waiting_processes() {
   set_scan_facts(least, least_waiting);
 }
 
+// Inlined in the cycle.
+[[gnu::always_inline]] inline void resume_waiting_processes() {
+  const tarn_time now = __tarn_now;
+  // Nothing to resume and nothing to report: no time-out is due, no wait
+  // has signals to look at, no process is left in STATE_TIMEOUT.
+  if (st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) {
+    if (now < st.wake_bound) return;
+    if (st.nbr_delayed == 0) return resume_timed_out(now);
+  }
+  resume_all_waiting(now);
+}
+
 // The absolute time-out of a wait; a sum past the highest time wraps to a
 // negative time, which the next-time computation ignores.
 tarn_time deadline(int64_t delay) {
@@ -374,7 +382,7 @@ tarn_time deadline(int64_t delay) {
 template <bool stats>
 [[gnu::always_inline]] inline int32_t simulation_cycle() {
   if (stats) stats::start_update();
-  signals::update_signals();
+  signals::update_signals_inline();
   if (stats) stats::start_resume();
   resume_waiting_processes();
   int32_t status = run_processes(tables.resume, stats);
