@@ -353,11 +353,11 @@ extern update_chains chains;
 // The per-cycle update, inlined in the simulation cycle: the flags of the
 // previous cycle are cleared, then every chained signal is updated. Those
 // of nets go onto the new chain so that their net's flag is reset by the
-// close.
-[[gnu::always_inline]] inline void update_signals_inline() {
+// close. `maybe_stats`: --stats may be on, and the flags are counted then.
+[[gnu::always_inline]] inline void update_signals_inline(bool maybe_stats = true) {
   if (tarn_signal_ptr c = chains.clear_list) {
     chains.clear_list = nullptr;
-    if (options::flag_stats) count_flags(c);
+    if (maybe_stats && options::flag_stats) count_flags(c);
     do {
       c->active = false;
       c->event = false;
