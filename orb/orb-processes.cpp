@@ -150,6 +150,7 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
       .scan_slot = 0,
       .timeout = std_time_low,
       .sensitivity = nullptr,
+      .resume_in = postponed ? &tables.postponed_resume : &tables.resume,
   };
   // The compiled code declares this process's drivers next.
   unithread::set_current_process(id, nullptr);
@@ -220,8 +221,10 @@ void parallel_worker() {
 }
 
 // Inlined in the cycle, which then keeps its registers across the runs.
-// `stats`: the phases are timed.
-[[gnu::always_inline]] inline int32_t run_processes(resume_table& table, bool stats) {
+// `stats`: the phases are timed; `plain`: the runs are known to take the
+// short path.
+[[gnu::always_inline]] inline int32_t run_processes(resume_table& table, bool stats,
+                                                   bool plain = false) {
   if (stats) stats::start_processes();
   // Processes resumed while these run go into the next cycle's list.
   const int32_t n = table.count();
@@ -230,7 +233,7 @@ void parallel_worker() {
   const process_id* ids = &table[1];
   // Registration is over: the process table does not move while they run.
   process_type* const procs = &tables.process_table[1];
-  if (st.plain_runs) {
+  if (plain || st.plain_runs) {
     for (int32_t i = 0; i < n; i++) run_one<false>(procs, ids[i]);
   } else if (opt::orb_nbr_threads == 1) {
     for (int32_t i = 0; i < n; i++) run_one<true>(procs, ids[i]);
@@ -256,7 +259,7 @@ tarn_time least_wait_timeout() {
 }
 
 [[gnu::always_inline]] inline tarn_time compute_next_time() {
-  tarn_time t = signals::find_next_time();
+  tarn_time t = signals::find_next_time_inline();
   if (t == __tarn_now) return t;
   // A negative time-out (none, or a sum that wrapped) is ignored.
   const tarn_time timeout = least_wait_timeout();
@@ -284,7 +287,7 @@ int32_t initialization_phase() {
 // that of a process in STATE_WAIT, so the time-outs tell everything. A
 // negative time-out (none, or a sum that wrapped) is above every other as
 // an unsigned number.
-[[gnu::noinline]] void resume_timed_out(tarn_time now) {
+[[gnu::always_inline]] inline void resume_timed_out(tarn_time now) {
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
   tarn_time* wake = &st.wake_times[1];
@@ -307,14 +310,10 @@ int32_t initialization_phase() {
   set_scan_facts(static_cast<tarn_time>(least), static_cast<tarn_time>(least));
 }
 
-void resume_waiting_processes() {
-  const tarn_time now = __tarn_now;
-  // Nothing to resume and nothing to report: no time-out is due, no wait
-  // has signals to look at, no process is left in STATE_TIMEOUT.
-  if (st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) {
-    if (now < st.wake_bound) return;
-    if (st.nbr_delayed == 0) return resume_timed_out(now);
-  }
+// The full scan: waits with signals, delayed processes, processes left in
+// STATE_TIMEOUT. Out of line, so that the cycle's common tests below need
+// no frame of their own.
+[[gnu::noinline]] void resume_all_waiting(tarn_time now) {
   tarn_time least = std_time_high, least_waiting = std_time_high;
   const int32_t n = st.non_sensitized_process_table.count();
   const process_id* ids = &st.non_sensitized_process_table[1];
@@ -364,20 +363,34 @@ void resume_waiting_processes() {
   set_scan_facts(least, least_waiting);
 }
 
+// Inlined in the cycle.
+[[gnu::always_inline]] inline void resume_waiting_processes() {
+  const tarn_time now = __tarn_now;
+  // Nothing to resume and nothing to report: no time-out is due, no wait
+  // has signals to look at, no process is left in STATE_TIMEOUT.
+  if (st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) {
+    if (now < st.wake_bound) return;
+    if (st.nbr_delayed == 0) return resume_timed_out(now);
+  }
+  resume_all_waiting(now);
+}
+
 // The absolute time-out of a wait; a sum past the highest time wraps to a
 // negative time, which the next-time computation ignores.
 tarn_time deadline(int64_t delay) {
   return static_cast<tarn_time>(static_cast<uint64_t>(__tarn_now) + static_cast<uint64_t>(delay));
 }
 
-// `stats`: --stats is on, and the phases are timed.
-template <bool stats>
+// `stats`: --stats is on, and the phases are timed; `plain`: the processes
+// run through the short path.
+template <bool stats, bool plain>
 [[gnu::always_inline]] inline int32_t simulation_cycle() {
   if (stats) stats::start_update();
-  signals::update_signals();
+  // --stats is off in the plain cycle.
+  signals::update_signals_inline(!plain);
   if (stats) stats::start_resume();
   resume_waiting_processes();
-  int32_t status = run_processes(tables.resume, stats);
+  int32_t status = run_processes(tables.resume, stats, plain);
   if (stats) stats::start_next_time();
   tarn_time next = compute_next_time();
   if (next == __tarn_now) {
@@ -395,7 +408,7 @@ template <bool stats>
     // computation. Without postponed processes nothing ran since `next`
     // was computed, and computing it again would give the same time.
     signals::flush_active_list();
-    status = run_processes(tables.postponed_resume, stats);
+    status = run_processes(tables.postponed_resume, stats, plain);
     if (stats) stats::start_next_time();
     next = compute_next_time();
     if (status == RUN_RESUMED && next == __tarn_now) error("postponed process causes a delta cycle");
@@ -430,7 +443,8 @@ int32_t protected_call(run_proc proc, bool raised) {
 }
 
 // Entered and left with the protected flag cleared; raises it around each
-// cycle. `instrumented`: the time is displayed or the phases are timed
+// cycle. `instrumented`: the time is displayed, the phases are timed, the
+// signals are displayed or the processes do not run through the short path
 // (the options are set before the simulation starts).
 template <bool instrumented>
 int32_t run_cycles() {
@@ -439,10 +453,11 @@ int32_t run_cycles() {
     if (instrumented && opt::disp_time) disp_now();
     const uint32_t env = st.run_env_serial;
     st.run_env_en = 1;
-    const int32_t status = instrumented && opt::flag_stats ? simulation_cycle<true>()
-                                                           : simulation_cycle<false>();
+    const int32_t status = !instrumented      ? simulation_cycle<false, true>()
+                           : opt::flag_stats ? simulation_cycle<true, false>()
+                                             : simulation_cycle<false, false>();
     st.run_env_en = 0;
-    if (opt::trace_signals) disp_signals::disp_all_signals();
+    if (instrumented && opt::trace_signals) disp_signals::disp_all_signals();
     if (current_delta == 0)
       nbr_cycles++;
     else
@@ -502,8 +517,9 @@ int32_t simulation() {
   // cycle runs, so that a fatal error in the hooks, the stop checks or the
   // time display still ends the program at once.
   int32_t status;
-  const run_proc cycles =
-      opt::disp_time || opt::flag_stats ? run_cycles<true> : run_cycles<false>;
+  const run_proc cycles = opt::disp_time || opt::flag_stats || opt::trace_signals || !st.plain_runs
+                             ? run_cycles<true>
+                             : run_cycles<false>;
   do status = protected_call(cycles, false);
   while (status == RUN_AGAIN);
   if (opt::orb_nbr_threads != 1) unithread::finish();

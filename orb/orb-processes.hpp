@@ -40,6 +40,9 @@ struct process_type {
   int32_t scan_slot;  // its entry in the scanned table, 0 when not scanned
   tarn_time timeout;  // absolute; std_time_low when there is none
   sensitivity_el* sensitivity;
+  // The resume table of its kind (postponed or not), so that resuming
+  // needs no test.
+  orb::growable_table<process_id, 1>* resume_in;
 };
 static_assert(offsetof(process_type, stack) == 0, "the fault handler reads the stack first");
 static_assert(offsetof(process_type, ctxt) == 3 * sizeof(void*));
@@ -111,7 +114,7 @@ extern process_tables tables;
 inline void resume_process(process_type& p, process_id id) {
   if (p.resumed) return;
   p.resumed = true;
-  resume_table& t = p.postponed ? tables.postponed_resume : tables.resume;
+  resume_table& t = *p.resume_in;
   t[++t.last_index] = id;
 }
 inline void resume_process(process_id id) { resume_process(tables.process_table[id], id); }

@@ -29,6 +29,8 @@ tarn_signal_ptr __tarn_signal_active_chain = nullptr;
 
 namespace orb::signals {
 
+update_chains chains{};
+
 const char* const propagation_kind_names[nbr_propagation_kinds] = {
 #define X(kind, name) name,
     ORB_PROPAGATION_KINDS(X)
@@ -52,11 +54,6 @@ struct State {
   // The resolution record of a resolved composite being created.
   resolved_signal_type* current_resolv = nullptr;
   tarn_signal_ptr last_implicit_signal = nullptr;
-  // Terminates the active chains and the future list; never in sig_table.
-  tarn_signal signal_end{};
-  tarn_signal_ptr implicit_active_chain = nullptr;
-  tarn_signal_ptr future_list = nullptr;
-  tarn_signal_ptr clear_list = nullptr;
   int32_t nbr_active = 0;
   int32_t nbr_events = 0;
   tarn_rtin_object bit_signal_rti = implicit_signal_rti(std__standard__bit__RTI);
@@ -109,13 +106,13 @@ tarn_signal_ptr& sig_at(int32_t index) { return st.sig_table[index]; }
 
 // Plain insertions at the head of the future list and the implicit chain.
 void push_future(tarn_signal_ptr sig) {
-  sig->future_link = st.future_list;
-  st.future_list = sig;
+  sig->future_link = chains.future_list;
+  chains.future_list = sig;
 }
 
 void push_implicit(tarn_signal_ptr sig) {
-  sig->link = st.implicit_active_chain;
-  st.implicit_active_chain = sig;
+  sig->link = chains.implicit_active_chain;
+  chains.implicit_active_chain = sig;
 }
 
 // ---------------------------------------------------------------------------
@@ -203,7 +200,7 @@ void tarn_signal_start_assign(tarn_signal_ptr sig, tarn_time reject, transaction
   if (after == 0) {
     if (sig->link == nullptr) sig->link = unithread::atomic_insert(&__tarn_signal_active_chain, sig);
   } else if (sig->future_link == nullptr) {
-    sig->future_link = unithread::atomic_insert(&st.future_list, sig);
+    sig->future_link = unithread::atomic_insert(&chains.future_list, sig);
   }
 
   tarn_time time;
@@ -269,8 +266,8 @@ void tarn_signal_start_assign(tarn_signal_ptr sig, tarn_time reject, transaction
 void tarn_signal_next_assign(tarn_signal_ptr sig, transaction* trans, tarn_time after) {
   driver_type& drv = sig->s.drivers[find_driver(sig)];
   if (after > 0 && sig->future_link == nullptr) {
-    sig->future_link = st.future_list;
-    st.future_list = sig;
+    sig->future_link = chains.future_list;
+    chains.future_list = sig;
   }
   tarn_time time;
   if (!add_time(__tarn_now, after, &time)) {
@@ -299,34 +296,6 @@ void check_guarded(tarn_signal_ptr sig) {
 
 // ---------------------------------------------------------------------------
 // Signal update.
-
-[[noreturn, gnu::cold, gnu::noinline]] void bad_event_action() {
-  internal_error("set_effective_value");
-}
-
-// The body of set_effective_value, inlined in the update of direct-driver
-// signals (the most common update).
-[[gnu::always_inline]] inline void apply_effective_value(tarn_signal_ptr sig, value_union val) {
-  if (value_equal(sig->value, val, sig->mode)) return;
-  sig->last_value = sig->value;
-  sig->value = val;
-  sig->event = true;
-  sig->last_event = __tarn_now;
-  sig->flags.cycle_event = 1;
-  for (const action_list* a = sig->event_actions; a != nullptr; a = a->next) {
-    if (a->kind != ACTION_PROCESS) [[unlikely]]
-      bad_event_action();
-    processes::resume_process(a->process_id);
-  }
-}
-
-inline void mark_active_inline(tarn_signal_ptr sig) {
-  if (sig->active) return;
-  sig->active = true;
-  sig->last_active = __tarn_now;
-  sig->clear_link = st.clear_list;
-  st.clear_list = sig;
-}
 
 void update_one_driver(tarn_signal_ptr sig) {
   driver_type& drv = sig->s.drivers[0];
@@ -1086,12 +1055,12 @@ void unit_init() {
 }
 
 void init() {
-  st.signal_end = tarn_signal{};
-  st.signal_end.s.signal_mode = MODE_END;
-  __tarn_signal_active_chain = &st.signal_end;
-  st.implicit_active_chain = &st.signal_end;
-  st.future_list = &st.signal_end;
-  st.clear_list = nullptr;
+  chains.signal_end = tarn_signal{};
+  chains.signal_end.s.signal_mode = MODE_END;
+  __tarn_signal_active_chain = &chains.signal_end;
+  chains.implicit_active_chain = &chains.signal_end;
+  chains.future_list = &chains.signal_end;
+  chains.clear_list = nullptr;
   st.sig_table.init();
   st.propagation.init();
   st.sig_rti = nullptr;
@@ -1190,7 +1159,7 @@ void add_port(tarn_signal_ptr sig, tarn_signal_ptr port) {
   append_port(sig, port);
 }
 
-tarn_signal_ptr get_signal_end() { return &st.signal_end; }
+tarn_signal_ptr get_signal_end() { return &chains.signal_end; }
 growable_table<tarn_signal_ptr, 0>& sig_table() { return st.sig_table; }
 
 void resume_process_if_event(tarn_signal_ptr sig, process_id id) {
@@ -1497,27 +1466,47 @@ void init_signals() {
   }
 }
 
-namespace {
-[[gnu::noinline]] void count_flags(const tarn_signal* c) {
+void bad_event_action() { internal_error("set_effective_value"); }
+
+void count_flags(const tarn_signal* c) {
   for (; c != nullptr; c = c->clear_link) {
     if (c->active) st.nbr_active++;
     if (c->event) st.nbr_events++;
   }
 }
 
+void update_other(tarn_signal_ptr sig) {
+  switch (sig->net) {
+    case net_one_driver:
+      update_one_driver(sig);
+      break;
+    case net_one_direct:
+      update_one_direct(sig);
+      break;
+    case net_one_resolved:
+      update_one_resolved(sig);
+      break;
+    case no_signal_net:
+      internal_error("update_signals: no_signal_net");
+    default:
+      update_chained_net(sig);
+      break;
+  }
+}
+
 // The implicit signals, including those that the chained nets forwarded,
 // then the close of the cycle: reset the nets' flags; a 'stable, 'quiet or
 // 'delayed signal with a transaction due now goes to the next delta cycle.
-[[gnu::noinline]] void update_implicit_and_close() {
+void update_implicit_and_close() {
   tarn_signal_ptr sig;
-  while (st.implicit_active_chain->link != nullptr) {
-    sig = st.implicit_active_chain;
-    st.implicit_active_chain = sig->link;
+  while (chains.implicit_active_chain->link != nullptr) {
+    sig = chains.implicit_active_chain;
+    chains.implicit_active_chain = sig->link;
     sig->link = nullptr;
     update_net(sig);
   }
   sig = __tarn_signal_active_chain;
-  __tarn_signal_active_chain = &st.signal_end;
+  __tarn_signal_active_chain = &chains.signal_end;
   while (sig->link != nullptr) {
     tarn_signal_ptr next = sig->link;
     st.propagation[sig->net].updated = false;
@@ -1529,56 +1518,12 @@ namespace {
     sig = next;
   }
 }
-}  // namespace
 
-void update_signals() {
-  // The flags of the previous cycle.
-  if (tarn_signal_ptr c = st.clear_list) {
-    st.clear_list = nullptr;
-    if (opt::flag_stats) count_flags(c);
-    do {
-      c->active = false;
-      c->event = false;
-      c = c->clear_link;
-    } while (c != nullptr);
-  }
+void update_signals() { update_signals_inline(); }
 
-  // The chained signals; those of nets go onto the new chain so that their
-  // net's flag is reset by the close below.
-  tarn_signal_ptr sig = __tarn_signal_active_chain;
-  __tarn_signal_active_chain = &st.signal_end;
-  while (sig->s.signal_mode != MODE_END) {
-    tarn_signal_ptr next = sig->link;
-    sig->link = nullptr;
-    switch (sig->net) {
-      case net_one_driver:
-        update_one_driver(sig);
-        break;
-      case net_one_direct:
-        update_one_direct(sig);
-        break;
-      case net_one_resolved:
-        update_one_resolved(sig);
-        break;
-      case no_signal_net:
-        internal_error("update_signals: no_signal_net");
-      default:
-        update_chained_net(sig);
-        break;
-    }
-    sig = next;
-  }
-
-  // Only nets and implicit signals leave work for the close: the signals
-  // of one source are off every chain by now.
-  if (__tarn_signal_active_chain != &st.signal_end || st.implicit_active_chain != &st.signal_end)
-    update_implicit_and_close();
-}
-
-namespace {
-[[gnu::noinline]] tarn_time find_next_future_time() {
+tarn_time find_next_future_time() {
   tarn_time res = std_time_high;
-  for (tarn_signal_ptr sig = st.future_list; sig->future_link != nullptr; sig = sig->future_link) {
+  for (tarn_signal_ptr sig = chains.future_list; sig->future_link != nullptr; sig = sig->future_link) {
     switch (sig->s.signal_mode) {
       case MODE_SIGNAL:
       case MODE_LINKAGE:
@@ -1600,16 +1545,8 @@ namespace {
   }
   return res;
 }
-}  // namespace
 
-// Now when a chain already holds signals for the current time; the future
-// list is walked only when it holds a signal.
-tarn_time find_next_time() {
-  if (__tarn_signal_active_chain->link != nullptr) return __tarn_now;
-  if (st.implicit_active_chain->link != nullptr) return __tarn_now;
-  if (st.future_list->future_link == nullptr) return std_time_high;
-  return find_next_future_time();
-}
+tarn_time find_next_time() { return find_next_time_inline(); }
 
 void flush_active_list() {
   tarn_signal_ptr sig = __tarn_signal_active_chain;
@@ -1618,7 +1555,7 @@ void flush_active_list() {
     sig->link = nullptr;
     sig = next;
   }
-  __tarn_signal_active_chain = &st.signal_end;
+  __tarn_signal_active_chain = &chains.signal_end;
 }
 
 void tarn_signal_internal_checks() {
@@ -1641,7 +1578,7 @@ void tarn_signal_internal_checks() {
 
 int32_t get_nbr_future() {
   int32_t n = 0;
-  for (tarn_signal_ptr sig = st.future_list; sig->future_link != nullptr; sig = sig->future_link)
+  for (tarn_signal_ptr sig = chains.future_list; sig->future_link != nullptr; sig = sig->future_link)
     n++;
   return n;
 }

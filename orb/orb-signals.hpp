@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "orb-astdio.hpp"
+#include "orb-options.hpp"
+#include "orb-processes.hpp"
 #include "orb-rtis.hpp"
 #include "orb-tables.hpp"
 #include "orb-types.hpp"
@@ -287,6 +289,107 @@ namespace orb::signals {
   }
 ORB_VALUE_MODES(X)
 #undef X
+
+// The chains of the per-cycle update. The simulation cycle inlines the
+// update below, so they are visible here.
+struct update_chains {
+  // Terminates the active chains and the future list; never in the signal
+  // table.
+  tarn_signal signal_end;
+  tarn_signal_ptr implicit_active_chain;
+  tarn_signal_ptr future_list;
+  // The signals whose flags the last update raised, cleared by the next.
+  tarn_signal_ptr clear_list;
+};
+extern update_chains chains;
+
+// The out-of-line parts of the update.
+[[noreturn, gnu::cold, gnu::noinline]] void bad_event_action();
+[[gnu::noinline]] void count_flags(const tarn_signal* clear_list);
+// Every chained signal but a direct-driver one of one byte.
+[[gnu::noinline]] void update_other(tarn_signal_ptr sig);
+[[gnu::noinline]] void update_implicit_and_close();
+[[gnu::noinline]] tarn_time find_next_future_time();
+
+[[gnu::always_inline]] inline void mark_active_inline(tarn_signal_ptr sig) {
+  if (sig->active) return;
+  sig->active = true;
+  sig->last_active = __tarn_now;
+  sig->clear_link = chains.clear_list;
+  chains.clear_list = sig;
+}
+
+// An effective value different from the current one: the event, and the
+// resumption of the processes sensitive to the signal.
+[[gnu::always_inline]] inline void apply_event(tarn_signal_ptr sig, value_union val) {
+  sig->last_value = sig->value;
+  sig->value = val;
+  sig->event = true;
+  sig->last_event = __tarn_now;
+  sig->flags.cycle_event = 1;
+  for (const action_list* a = sig->event_actions; a != nullptr; a = a->next) {
+    if (a->kind != ACTION_PROCESS) [[unlikely]]
+      bad_event_action();
+    processes::resume_process(a->process_id);
+  }
+}
+
+[[gnu::always_inline]] inline void apply_effective_value(tarn_signal_ptr sig, value_union val) {
+  if (!value_equal(sig->value, val, sig->mode)) apply_event(sig, val);
+}
+
+// The update of a signal with one direct driver and a one-byte value (the
+// most common update): the value stored by the process becomes the driving
+// and the effective value.
+[[gnu::always_inline]] inline void update_direct_byte(tarn_signal_ptr sig) {
+  mark_active_inline(sig);
+  driver_type& drv = sig->s.drivers[0];
+  value_union& v = drv.first_transaction->value;
+  v.e8 = *static_cast<const uint8_t*>(drv.last_transaction->value_location);
+  sig->driving_value = v;
+  if (sig->value.e8 != v.e8) apply_event(sig, v);
+}
+
+// The per-cycle update, inlined in the simulation cycle: the flags of the
+// previous cycle are cleared, then every chained signal is updated. Those
+// of nets go onto the new chain so that their net's flag is reset by the
+// close. `maybe_stats`: --stats may be on, and the flags are counted then.
+[[gnu::always_inline]] inline void update_signals_inline(bool maybe_stats = true) {
+  if (tarn_signal_ptr c = chains.clear_list) {
+    chains.clear_list = nullptr;
+    if (maybe_stats && options::flag_stats) count_flags(c);
+    do {
+      c->active = false;
+      c->event = false;
+      c = c->clear_link;
+    } while (c != nullptr);
+  }
+  tarn_signal_ptr sig = __tarn_signal_active_chain;
+  __tarn_signal_active_chain = &chains.signal_end;
+  while (sig != &chains.signal_end) {
+    tarn_signal_ptr next = sig->link;
+    sig->link = nullptr;
+    if (sig->net == net_one_direct && mode_width(sig->mode) == 1)
+      update_direct_byte(sig);
+    else
+      update_other(sig);
+    sig = next;
+  }
+  // Only nets and implicit signals leave work for the close: the signals
+  // of one source are off every chain by now.
+  if (__tarn_signal_active_chain != &chains.signal_end ||
+      chains.implicit_active_chain != &chains.signal_end)
+    update_implicit_and_close();
+}
+
+// Now when a chain already holds signals for the current time; the future
+// list is walked only when it holds a signal.
+[[gnu::always_inline]] inline tarn_time find_next_time_inline() {
+  if (__tarn_signal_active_chain->link != nullptr) return __tarn_now;
+  if (chains.implicit_active_chain->link != nullptr) return __tarn_now;
+  if (chains.future_list->future_link == nullptr) return std_time_high;
+  return find_next_future_time();
+}
 
 // Display names of the propagation kinds, indexed by kind.
 extern const char* const propagation_kind_names[nbr_propagation_kinds];
