@@ -164,6 +164,28 @@ void get_package_inst(vhpiHandleT& res);
 
 AvhpiErrorT vhpi_iterator(vhpiOneToManyT rel, vhpiHandleT ref, vhpiHandleT& res);
 AvhpiErrorT vhpi_scan(vhpiHandleT& iterator, vhpiHandleT& res);
+
+// Calls visit(handle) for every handle an iterator yields; returns
+// AvhpiErrorOk at its end, or the first other error of the scan.
+template <typename Visit>
+AvhpiErrorT scan_all(vhpiHandleT& iterator, Visit visit) {
+  vhpiHandleT h;
+  for (;;) {
+    AvhpiErrorT e = vhpi_scan(iterator, h);
+    if (e == AvhpiErrorIteratorEnd) return AvhpiErrorOk;
+    if (e != AvhpiErrorOk) return e;
+    visit(h);
+  }
+}
+
+// The same over a one-to-many relation of `ref`, the iterator's creation
+// included.
+template <typename Visit>
+AvhpiErrorT for_each(vhpiOneToManyT rel, const vhpiHandleT& ref, Visit visit) {
+  vhpiHandleT it;
+  AvhpiErrorT e = vhpi_iterator(rel, ref, it);
+  return e != AvhpiErrorOk ? e : scan_all(it, visit);
+}
 AvhpiErrorT vhpi_handle(vhpiOneToOneT rel, vhpiHandleT ref, vhpiHandleT& res);
 AvhpiErrorT vhpi_handle_by_index(vhpiOneToManyT rel, vhpiHandleT ref, uint32_t index,
                                  vhpiHandleT& res);

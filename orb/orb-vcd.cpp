@@ -182,60 +182,43 @@ void put_var_declaration(const vhpiHandleT& decl, const verilog_wire_info& info,
   vcd_put_end();
 }
 
-void put_declarations(const vhpiHandleT& region) {
-  vhpiHandleT it, decl;
-  if (vhpi_iterator(vhpiDecls, region, it) != AvhpiErrorOk) {
-    avhpi_error();
+void put_declaration(const vhpiHandleT& decl) {
+  vhpiClassKindT k = vhpi_get_kind(decl);
+  if (k != vhpiPortDeclK && k != vhpiSigDeclK) return;
+  verilog_wire_info info;
+  if (!get_verilog_wire(decl, info)) return;
+  if (info.kind == VCD_BAD) {
+    vcd_put("$comment ");
+    vcd_put_name(decl);
+    vcd_put(" is not handled ");
+    vcd_put_end();
     return;
   }
-  for (;;) {
-    AvhpiErrorT e = vhpi_scan(it, decl);
-    if (e == AvhpiErrorIteratorEnd) return;
-    if (e != AvhpiErrorOk) {
-      avhpi_error();
-      return;
-    }
-    vhpiClassKindT k = vhpi_get_kind(decl);
-    if (k != vhpiPortDeclK && k != vhpiSigDeclK) continue;
-    verilog_wire_info info;
-    if (!get_verilog_wire(decl, info)) continue;
-    if (info.kind == VCD_BAD) {
-      vcd_put("$comment ");
-      vcd_put_name(decl);
-      vcd_put(" is not handled ");
-      vcd_put_end();
-      continue;
-    }
-    st.vcd_table.append(info);
-    put_var_declaration(decl, info, st.vcd_table.last());
-  }
+  st.vcd_table.append(info);
+  put_var_declaration(decl, info, st.vcd_table.last());
 }
 
+void put_scope(const vhpiHandleT& sub);
+
+// A failed access abandons the region: its error line, and the file keeps
+// what was written.
 void vcd_put_hierarchy(const vhpiHandleT& region) {
-  put_declarations(region);
-  vhpiHandleT it, sub;
-  if (vhpi_iterator(vhpiInternalRegions, region, it) != AvhpiErrorOk) {
+  if (for_each(vhpiDecls, region, put_declaration) != AvhpiErrorOk ||
+      for_each(vhpiInternalRegions, region, put_scope) != AvhpiErrorOk)
     avhpi_error();
+}
+
+void put_scope(const vhpiHandleT& sub) {
+  vhpiClassKindT k = vhpi_get_kind(sub);
+  if (k != vhpiBlockStmtK && k != vhpiCompInstStmtK && k != vhpiForGenerateK && k != vhpiIfGenerateK)
     return;
-  }
-  for (;;) {
-    AvhpiErrorT e = vhpi_scan(it, sub);
-    if (e == AvhpiErrorIteratorEnd) return;
-    if (e != AvhpiErrorOk) {
-      avhpi_error();
-      return;
-    }
-    vhpiClassKindT k = vhpi_get_kind(sub);
-    if (k != vhpiBlockStmtK && k != vhpiCompInstStmtK && k != vhpiForGenerateK && k != vhpiIfGenerateK)
-      continue;
-    vcd_put("$scope module ");
-    vcd_put_name(sub);
-    vcd_putc(' ');
-    vcd_put_end();
-    vcd_put_hierarchy(sub);
-    vcd_put("$upscope ");
-    vcd_put_end();
-  }
+  vcd_put("$scope module ");
+  vcd_put_name(sub);
+  vcd_putc(' ');
+  vcd_put_end();
+  vcd_put_hierarchy(sub);
+  vcd_put("$upscope ");
+  vcd_put_end();
 }
 
 void vcd_cycle() {

@@ -648,62 +648,36 @@ void collect_el(const vhpiHandleT& h, vhpiOneToOneT type_rel) {
   create_type(avhpi_get_rti(subtype), avhpi_get_context(subtype));
 }
 
-void put_declarations(const vhpiHandleT& block) {
-  vhpiHandleT it, decl;
-  if (vhpi_iterator(vhpiDecls, block, it) != AvhpiErrorOk) {
-    avhpi_error();
-    return;
-  }
-  for (;;) {
-    AvhpiErrorT e = vhpi_scan(it, decl);
-    if (e == AvhpiErrorIteratorEnd) return;
-    if (e != AvhpiErrorOk) {
-      avhpi_error();
-      return;
-    }
-    vhpiClassKindT k = vhpi_get_kind(decl);
-    if (k != vhpiPortDeclK && k != vhpiSigDeclK) continue;
-    if (st.writing) {
-      write_hierarchy_el(decl);
-    } else {
-      st.nbr_scope_signals++;
-      collect_el(decl, vhpiSubtype);
-    }
+void put_declaration(const vhpiHandleT& decl) {
+  vhpiClassKindT k = vhpi_get_kind(decl);
+  if (k != vhpiPortDeclK && k != vhpiSigDeclK) return;
+  if (st.writing) {
+    write_hierarchy_el(decl);
+  } else {
+    st.nbr_scope_signals++;
+    collect_el(decl, vhpiSubtype);
   }
 }
 
 void put_block(const vhpiHandleT& block);
 
-void put_regions(const vhpiHandleT& block) {
-  vhpiHandleT it, sub;
-  if (vhpi_iterator(vhpiInternalRegions, block, it) != AvhpiErrorOk) {
-    avhpi_error();
-    return;
-  }
-  for (;;) {
-    AvhpiErrorT e = vhpi_scan(it, sub);
-    if (e == AvhpiErrorIteratorEnd) return;
-    if (e != AvhpiErrorOk) {
-      avhpi_error();
-      return;
-    }
-    if (!st.writing) st.nbr_scopes++;
-    switch (vhpi_get_kind(sub)) {
-      case vhpiBlockStmtK:
-      case vhpiCompInstStmtK:
-      case vhpiForGenerateK:
-      case vhpiIfGenerateK:
-        put_block(sub);
-        break;
-      case vhpiProcessStmtK:
-        if (st.writing)
-          write_hierarchy_el(sub);
-        else
-          create_string_id(avhpi_get_base_name(sub));
-        break;
-      default:
-        internal_error("wave_put_hierarchy_1");
-    }
+void put_region(const vhpiHandleT& sub) {
+  if (!st.writing) st.nbr_scopes++;
+  switch (vhpi_get_kind(sub)) {
+    case vhpiBlockStmtK:
+    case vhpiCompInstStmtK:
+    case vhpiForGenerateK:
+    case vhpiIfGenerateK:
+      put_block(sub);
+      break;
+    case vhpiProcessStmtK:
+      if (st.writing)
+        write_hierarchy_el(sub);
+      else
+        create_string_id(avhpi_get_base_name(sub));
+      break;
+    default:
+      internal_error("wave_put_hierarchy_1");
   }
 }
 
@@ -714,23 +688,20 @@ void put_block(const vhpiHandleT& block) {
     collect_el(block, vhpiIterScheme);
   else
     create_string_id(avhpi_get_base_name(block));
-  put_declarations(block);
-  if (vhpi_get_kind(block) != vhpiPackInstK) put_regions(block);
+  if (for_each(vhpiDecls, block, put_declaration) != AvhpiErrorOk) avhpi_error();
+  if (vhpi_get_kind(block) != vhpiPackInstK &&
+      for_each(vhpiInternalRegions, block, put_region) != AvhpiErrorOk)
+    avhpi_error();
   // Closed also after an access error, so that the nesting stays balanced.
   if (st.writing) put_byte(EL_END_SCOPE);
 }
 
 void wave_put_hierarchy() {
-  vhpiHandleT packs, pack;
+  vhpiHandleT packs;
   get_package_inst(packs);
-  for (;;) {
-    AvhpiErrorT e = vhpi_scan(packs, pack);
-    if (e == AvhpiErrorIteratorEnd) break;
-    if (e != AvhpiErrorOk) {
-      avhpi_error();
-      return;
-    }
-    put_block(pack);
+  if (scan_all(packs, put_block) != AvhpiErrorOk) {
+    avhpi_error();
+    return;
   }
   vhpiHandleT root;
   get_root_inst(root);
