@@ -489,6 +489,53 @@ int32_t run_cycles() {
   }
 }
 
+// The loop of a run without instrumentation, a positive --stop-delta and a
+// first cycle not past --stop-time (the loop above otherwise). Each test
+// runs where its outcome can change: the stop delta after a delta cycle,
+// the stop time and the cycle hooks when time advances (every delta cycle
+// is then at a time already found not past the stop time). The protected
+// flag stays raised between the cycles, but not around the hooks and the
+// fatal stop.
+int32_t run_plain_cycles() {
+  const uint32_t env = st.run_env_serial;
+  st.run_env_en = 1;
+  cycle_time = __tarn_now;
+  int32_t status;
+  for (;;) {
+    status = simulation_cycle<false, true>();
+    if (current_delta != 0) {
+      nbr_delta_cycles++;
+      if (status == RUN_FINISHED) break;
+      if (current_delta >= opt::stop_delta) [[unlikely]] {
+        st.run_env_en = 0;
+        error("simulation stopped by --stop-delta");
+      }
+    } else {
+      nbr_cycles++;
+      if (status == RUN_FINISHED) break;
+      if (hooks::has_cycle_hooks()) {
+        st.run_env_en = 0;
+        hooks::call_cycle_hooks();
+        st.run_env_en = 1;
+      }
+      if (__tarn_now > opt::stop_time) [[unlikely]] {
+        st.run_env_en = 0;
+        if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
+        break;
+      }
+      cycle_time = __tarn_now;
+    }
+    // A protected call made during the cycle saved its own context over
+    // ours, and that context is gone: save ours again before the next one.
+    if (st.run_env_serial != env) [[unlikely]] {
+      status = RUN_AGAIN;
+      break;
+    }
+  }
+  st.run_env_en = 0;
+  return status;
+}
+
 }  // namespace
 
 void unit_init() {
@@ -535,7 +582,8 @@ int32_t simulation() {
   int32_t status;
   const run_proc cycles = opt::disp_time || opt::flag_stats || opt::trace_signals || !st.plain_runs
                              ? run_cycles<true>
-                             : run_cycles<false>;
+                         : opt::stop_delta <= 0 || __tarn_now > opt::stop_time ? run_cycles<false>
+                                                                                 : run_plain_cycles;
   do status = protected_call(cycles, false);
   while (status == RUN_AGAIN);
   if (opt::orb_nbr_threads != 1) unithread::finish();
