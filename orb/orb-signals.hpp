@@ -352,9 +352,12 @@ extern update_chains chains;
   mark_active_inline(sig);
   driver_type& drv = sig->s.drivers[0];
   value_union& v = drv.first_transaction->value;
-  v.e8 = *static_cast<const uint8_t*>(drv.last_transaction->value_location);
-  sig->driving_value = v;
-  if (sig->value.e8 != v.e8) apply_event(sig, v);
+  // Read once: the stores below could alias it as far as the compiler knows.
+  const uint8_t b = *static_cast<const uint8_t*>(drv.last_transaction->value_location);
+  v.e8 = b;
+  const value_union val = v;
+  sig->driving_value = val;
+  if (sig->value.e8 != b) apply_event(sig, val);
 }
 
 // The per-cycle update, inlined in the simulation cycle: the flags of the
