@@ -39,5 +39,8 @@ void call_init_hooks();
 void call_start_hooks();
 void call_finish_hooks();
 void call_cycle_hooks();
+// Whether a cycle hook is registered, so that the cycle loop calls out only
+// then.
+inline bool has_cycle_hooks() { return cycle_hook != nullptr; }
 
 }  // namespace orb::hooks

@@ -30,7 +30,7 @@ namespace {
 // Shared with the thread layer's worker when more than one thread is asked
 // for.
 struct parallel_run {
-  const process_id* ids;
+  process_type* const* procs;
   int32_t n;
   int32_t next;
 };
@@ -130,6 +130,19 @@ inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
   st.wake_exact = least == least_waiting;
 }
 
+// The resume tables and the signals' event lists hold the records' addresses:
+// they follow the table when registration moves it.
+[[gnu::cold]] void moved_process_table(uintptr_t old_base) {
+  resume_table* const resume_tables[] = {&tables.resume, &tables.postponed_resume};
+  for (resume_table* t : resume_tables) {
+    for (int32_t i = 1; i <= t->last(); i++) {
+      const uintptr_t offset = reinterpret_cast<uintptr_t>((*t)[i]) - old_base;
+      (*t)[i] = &tables.process_table.table[offset / sizeof(process_type)];
+    }
+  }
+  signals::forget_event_processes();
+}
+
 void process_register(void* this_, process_subprg proc, rti_context ctxt, process_state state,
                       bool postponed) {
   orb_stack_handle stack = nullptr;
@@ -137,8 +150,11 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
     stack = orb_stack_create(proc, this_);
     if (stack == nullptr) internal_error("cannot allocate stack: memory exhausted");
   }
+  const auto old_base = reinterpret_cast<uintptr_t>(tables.process_table.table);
   tables.process_table.increment_last();
   process_id id = tables.process_table.last();
+  if (reinterpret_cast<uintptr_t>(tables.process_table.table) != old_base)
+    moved_process_table(old_base);
   tables.process_table[id] = process_type{
       .stack = stack,
       .subprg = proc,
@@ -151,6 +167,7 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
       .timeout = std_time_low,
       .sensitivity = nullptr,
       .resume_in = postponed ? &tables.postponed_resume : &tables.resume,
+      .id = id,
   };
   // The compiled code declares this process's drivers next.
   unithread::set_current_process(id, nullptr);
@@ -193,13 +210,12 @@ void trace_process_run(process_id id, const process_type& p) {
 
 // One process run. `instrumented` adds the trace and the checks.
 template <bool instrumented>
-inline void run_one(process_type* table, process_id id) {
-  process_type& p = table[id - 1];
+inline void run_one(process_type& p) {
   if (!p.resumed) [[unlikely]]
     run_non_resumed();
-  if (instrumented && opt::trace_processes) trace_process_run(id, p);
+  if (instrumented && opt::trace_processes) trace_process_run(p.id, p);
   p.resumed = false;
-  unithread::set_current_process(id, &p);
+  unithread::set_current_process(p.id, &p);
   // A process without a stack of its own is sensitized, even while it is
   // delayed.
   if (p.stack == nullptr)
@@ -216,7 +232,7 @@ void parallel_worker() {
   for (;;) {
     int32_t i = unithread::atomic_inc(&st.par.next);
     if (i > st.par.n) break;
-    run_one<true>(&tables.process_table[1], st.par.ids[i - 1]);
+    run_one<true>(*st.par.procs[i - 1]);
   }
 }
 
@@ -230,15 +246,13 @@ void parallel_worker() {
   const int32_t n = table.count();
   table.last_index = 0;
   st.nbr_resumed_processes += n;
-  const process_id* ids = &table[1];
-  // Registration is over: the process table does not move while they run.
-  process_type* const procs = &tables.process_table[1];
+  process_type* const* procs = &table[1];
   if (plain || st.plain_runs) {
-    for (int32_t i = 0; i < n; i++) run_one<false>(procs, ids[i]);
+    for (int32_t i = 0; i < n; i++) run_one<false>(*procs[i]);
   } else if (opt::orb_nbr_threads == 1) {
-    for (int32_t i = 0; i < n; i++) run_one<true>(procs, ids[i]);
+    for (int32_t i = 0; i < n; i++) run_one<true>(*procs[i]);
   } else {
-    st.par = {ids, n, 1};
+    st.par = {procs, n, 1};
     unithread::run_parallel(parallel_worker);
   }
   return n > 0 ? RUN_RESUMED : RUN_NONE;
@@ -300,7 +314,7 @@ int32_t initialization_phase() {
       process_type& p = procs[id - 1];
       p.timeout = std_time_low;
       wake[i] = std_time_low;
-      resume_process(p, id);
+      resume_process(p);
       p.state = STATE_TIMEOUT;
       st.nbr_in_timeout++;
     } else if (static_cast<uint64_t>(t) < least) {
@@ -328,13 +342,13 @@ int32_t initialization_phase() {
         if (p.timeout == now) {
           p.timeout = std_time_low;
           st.wake_times[i + 1] = std_time_low;
-          resume_process(p, id);
+          resume_process(p);
           p.state = STATE_TIMEOUT;
           st.nbr_in_timeout++;
         } else {
           for (const sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
             if (el->sig->event) {
-              resume_process(p, id);
+              resume_process(p);
               break;
             }
           }
@@ -349,7 +363,7 @@ int32_t initialization_phase() {
         if (p.timeout == now) {
           p.timeout = std_time_low;
           st.wake_times[i + 1] = std_time_low;
-          resume_process(p, id);
+          resume_process(p);
           p.state = STATE_SENSITIZED;
           st.nbr_delayed--;
         }
@@ -475,6 +489,53 @@ int32_t run_cycles() {
   }
 }
 
+// The loop of a run without instrumentation, a positive --stop-delta and a
+// first cycle not past --stop-time (the loop above otherwise). Each test
+// runs where its outcome can change: the stop delta after a delta cycle,
+// the stop time and the cycle hooks when time advances (every delta cycle
+// is then at a time already found not past the stop time). The protected
+// flag stays raised between the cycles, but not around the hooks and the
+// fatal stop.
+int32_t run_plain_cycles() {
+  const uint32_t env = st.run_env_serial;
+  st.run_env_en = 1;
+  cycle_time = __tarn_now;
+  int32_t status;
+  for (;;) {
+    status = simulation_cycle<false, true>();
+    if (current_delta != 0) {
+      nbr_delta_cycles++;
+      if (status == RUN_FINISHED) break;
+      if (current_delta >= opt::stop_delta) [[unlikely]] {
+        st.run_env_en = 0;
+        error("simulation stopped by --stop-delta");
+      }
+    } else {
+      nbr_cycles++;
+      if (status == RUN_FINISHED) break;
+      if (hooks::has_cycle_hooks()) {
+        st.run_env_en = 0;
+        hooks::call_cycle_hooks();
+        st.run_env_en = 1;
+      }
+      if (__tarn_now > opt::stop_time) [[unlikely]] {
+        st.run_env_en = 0;
+        if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
+        break;
+      }
+      cycle_time = __tarn_now;
+    }
+    // A protected call made during the cycle saved its own context over
+    // ours, and that context is gone: save ours again before the next one.
+    if (st.run_env_serial != env) [[unlikely]] {
+      status = RUN_AGAIN;
+      break;
+    }
+  }
+  st.run_env_en = 0;
+  return status;
+}
+
 }  // namespace
 
 void unit_init() {
@@ -502,6 +563,8 @@ int32_t simulation() {
   // What the start hooks resumed is kept.
   allocate_resume_tables();
   st.plain_runs = !opt::trace_processes && !opt::checks && opt::orb_nbr_threads == 1;
+  // Registration is over: the signals' events may point to the records.
+  signals::build_event_processes();
 
   if (__tarn_run_through_longjump(initialization_phase) != RUN_RESUMED) return -1;
   current_delta = 0;
@@ -519,7 +582,8 @@ int32_t simulation() {
   int32_t status;
   const run_proc cycles = opt::disp_time || opt::flag_stats || opt::trace_signals || !st.plain_runs
                              ? run_cycles<true>
-                             : run_cycles<false>;
+                         : opt::stop_delta <= 0 || __tarn_now > opt::stop_time ? run_cycles<false>
+                                                                                 : run_plain_cycles;
   do status = protected_call(cycles, false);
   while (status == RUN_AGAIN);
   if (opt::orb_nbr_threads != 1) unithread::finish();

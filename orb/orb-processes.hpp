@@ -42,7 +42,8 @@ struct process_type {
   sensitivity_el* sensitivity;
   // The resume table of its kind (postponed or not), so that resuming
   // needs no test.
-  orb::growable_table<process_id, 1>* resume_in;
+  orb::growable_table<process_type*, 1>* resume_in;
+  process_id id;  // its index in the process table
 };
 static_assert(offsetof(process_type, stack) == 0, "the fault handler reads the stack first");
 static_assert(offsetof(process_type, ctxt) == 3 * sizeof(void*));
@@ -92,12 +93,13 @@ void __tarn_maybe_return_via_longjump(int32_t status);
 
 namespace orb::processes {
 
-// Ids of the processes to run in the current cycle, each stored once
-// (guarded by the process's `resumed` flag); its last index is the number
-// of ids stored. A table always has a slot for every process of its kind:
+// The processes to run in the current cycle, each stored once (guarded by
+// its `resumed` flag); its last index is the number of processes stored.
+// Registration is over before a cycle runs, so the records do not move
+// while they are listed. A table always has a slot for every process of its kind:
 // it exists from the start and grows with registration, so a process can be
 // resumed at any time (a start hook does so before the simulation starts).
-using resume_table = growable_table<process_id, 1>;
+using resume_table = growable_table<process_type*, 1>;
 
 // The process table and the resume tables. Every event resumes the
 // processes listed on its signal, so they are visible here and resuming is
@@ -111,13 +113,13 @@ extern process_tables tables;
 
 // Marks the process to run in the current cycle (or, postponed, when time
 // advances); a process already marked stays where it is.
-inline void resume_process(process_type& p, process_id id) {
+inline void resume_process(process_type& p) {
   if (p.resumed) return;
   p.resumed = true;
   resume_table& t = *p.resume_in;
-  t[++t.last_index] = id;
+  t[++t.last_index] = &p;
 }
-inline void resume_process(process_id id) { resume_process(tables.process_table[id], id); }
+inline void resume_process(process_id id) { resume_process(tables.process_table[id]); }
 
 extern tarn_time cycle_time;
 extern int32_t current_delta;

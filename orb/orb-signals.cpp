@@ -104,6 +104,11 @@ bool is_implicit_attribute(tarn_signal_ptr sig) {
 
 tarn_signal_ptr& sig_at(int32_t index) { return st.sig_table[index]; }
 
+void drop_event_processes(tarn_signal_ptr sig) {
+  std::free(const_cast<process_type**>(sig->event_processes));
+  sig->event_processes = nullptr;
+}
+
 // Plain insertions at the head of the future list and the implicit chain.
 void push_future(tarn_signal_ptr sig) {
   sig->future_link = chains.future_list;
@@ -1168,6 +1173,42 @@ void resume_process_if_event(tarn_signal_ptr sig, process_id id) {
   a->next = sig->event_actions;
   a->process_id = id;
   sig->event_actions = a;
+  drop_event_processes(sig);
+}
+
+void resume_from_actions(const action_list* a) {
+  for (; a != nullptr; a = a->next) {
+    if (a->kind != ACTION_PROCESS) [[unlikely]]
+      bad_event_action();
+    processes::resume_process(a->process_id);
+  }
+}
+
+void build_event_processes() {
+  for (int32_t i = 0; i <= st.sig_table.last(); i++) {
+    tarn_signal_ptr sig = sig_at(i);
+    drop_event_processes(sig);
+    int32_t n = 0;
+    for (const action_list* a = sig->event_actions; a != nullptr; a = a->next) {
+      // Any other action is reported by the list walk, at the event.
+      if (a->kind != ACTION_PROCESS) {
+        n = -1;
+        break;
+      }
+      n++;
+    }
+    if (n < 0) continue;
+    auto* procs = static_cast<process_type**>(alloc(sizeof(process_type*) * (n + 1)));
+    process_type** p = procs;
+    for (const action_list* a = sig->event_actions; a != nullptr; a = a->next)
+      *p++ = &processes::get_process(a->process_id);
+    *p = nullptr;
+    sig->event_processes = procs;
+  }
+}
+
+void forget_event_processes() {
+  for (int32_t i = 0; i <= st.sig_table.last(); i++) drop_event_processes(sig_at(i));
 }
 
 // ---------------------------------------------------------------------------

@@ -80,6 +80,11 @@ struct tarn_signal {
   uint32_t nbr_ports;
   tarn_signal_ptr* ports;
   tarn_signal_data s;
+  // The processes of `event_actions`, in its order, ending with null: built
+  // when the simulation starts, so that an event resumes them without
+  // walking the list. Null until then, and again when the list or the
+  // process table changes: an event then walks the list.
+  process_type* const* event_processes;
 };
 // Compiled code reads and writes these fields directly.
 static_assert(offsetof(tarn_signal, value) == 0);
@@ -310,6 +315,8 @@ extern update_chains chains;
 [[gnu::noinline]] void update_other(tarn_signal_ptr sig);
 [[gnu::noinline]] void update_implicit_and_close();
 [[gnu::noinline]] tarn_time find_next_future_time();
+// Resumes the processes of the list, in its order.
+[[gnu::noinline]] void resume_from_actions(const action_list* a);
 
 [[gnu::always_inline]] inline void mark_active_inline(tarn_signal_ptr sig) {
   if (sig->active) return;
@@ -327,10 +334,10 @@ extern update_chains chains;
   sig->event = true;
   sig->last_event = __tarn_now;
   sig->flags.cycle_event = 1;
-  for (const action_list* a = sig->event_actions; a != nullptr; a = a->next) {
-    if (a->kind != ACTION_PROCESS) [[unlikely]]
-      bad_event_action();
-    processes::resume_process(a->process_id);
+  if (process_type* const* procs = sig->event_processes) [[likely]] {
+    for (; *procs != nullptr; procs++) processes::resume_process(**procs);
+  } else {
+    resume_from_actions(sig->event_actions);
   }
 }
 
@@ -345,9 +352,12 @@ extern update_chains chains;
   mark_active_inline(sig);
   driver_type& drv = sig->s.drivers[0];
   value_union& v = drv.first_transaction->value;
-  v.e8 = *static_cast<const uint8_t*>(drv.last_transaction->value_location);
-  sig->driving_value = v;
-  if (sig->value.e8 != v.e8) apply_event(sig, v);
+  // Read once: the stores below could alias it as far as the compiler knows.
+  const uint8_t b = *static_cast<const uint8_t*>(drv.last_transaction->value_location);
+  v.e8 = b;
+  const value_union val = v;
+  sig->driving_value = val;
+  if (sig->value.e8 != b) apply_event(sig, val);
 }
 
 // The per-cycle update, inlined in the simulation cycle: the flags of the
@@ -403,6 +413,10 @@ tarn_time find_next_time();
 void flush_active_list();
 void tarn_signal_internal_checks();
 void resume_process_if_event(tarn_signal_ptr sig, process_id id);
+// Builds every signal's array of the processes its events resume.
+void build_event_processes();
+// Drops those arrays (the process table moved): events walk the lists.
+void forget_event_processes();
 
 // Signal records and chains.
 tarn_signal_ptr create_signal(mode_type mode, value_union init, mode_signal_type signal_mode,
