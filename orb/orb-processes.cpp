@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "orb-disp_signals.hpp"
+#include "orb-disp.hpp"
 #include "orb-errors.hpp"
 #include "orb-hooks.hpp"
 #include "orb-options.hpp"
@@ -431,15 +432,6 @@ template <bool stats, bool plain>
   return RUN_RESUMED;
 }
 
-void disp_now() {
-  using namespace orb::astdio;
-  put("Now is ");
-  put_time(stdout, __tarn_now);
-  put(" +");
-  put_i32(stdout, current_delta);
-  new_line();
-}
-
 
 // Saves the context that a fatal error returns to, with the protected flag
 // raised or not, and runs `proc`: its status, or RUN_FAILURE after a fatal
@@ -464,7 +456,7 @@ template <bool instrumented>
 int32_t run_cycles() {
   for (;;) {
     cycle_time = __tarn_now;
-    if (instrumented && opt::disp_time) disp_now();
+    if (instrumented && opt::disp_time) disp::disp_now();
     const uint32_t env = st.run_env_serial;
     st.run_env_en = 1;
     const int32_t status = !instrumented      ? simulation_cycle<false, true>()
