@@ -2,10 +2,10 @@
 # Instructions per update of an active signal with one direct driver and
 # one sensitized reader (bench/bench_signals.cpp), counted by callgrind.
 #   bench/signals.sh [BUILD_DIR] [EDGES]     defaults: build 20000
-# "per update" is the inclusive count of update_signals over the run divided
-# by the number of updates of the signal; it includes the update of the
-# following cycle that clears the signal's flags, and the event action that
-# resumes the reader.
+# The update is inlined in the cycle loop, so it is counted with the whole
+# simulation: per edge, the cycle with the update of the signal, the event
+# action that resumes the reader, the following cycle that clears the flags,
+# the clock process with its switches and the reader.
 set -eu
 cd "$(dirname "$0")/.."
 dir=${1:-build}
@@ -20,14 +20,10 @@ callgrind_annotate --inclusive=yes --threshold=100 "$out" >"$out.txt" 2>/dev/nul
 count() {  # inclusive Ir of the first function whose name matches $1
   awk -v f="$1" 'index($0, f) { gsub(",", "", $1); print $1; exit }' "$out.txt"
 }
-update=$(count "orb::signals::update_signals()")
-effective=$(count "orb::signals::set_effective_value(")
 total=$(count "PROGRAM TOTALS")
 sim=$(count "orb::processes::simulation()")
 echo "updates of the signal:              $updates"
-awk -v u="$update" -v e="$effective" -v t="$total" -v s="$sim" -v n="$updates" 'BEGIN {
-  printf "instructions per update:           %.1f\n", u / n
-  printf "  of which event and resume:       %.1f\n", e / n
+awk -v t="$total" -v s="$sim" -v n="$updates" 'BEGIN {
   printf "simulation instructions per edge:  %.1f (cycles, processes, switches)\n", s / n
   printf "program instructions:              %d\n", t
 }'
