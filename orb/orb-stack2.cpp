@@ -53,6 +53,11 @@ void* allocate(stack2_type* s, uint32_t request) {
   const uint64_t size = (uint64_t{request} + 15) & ~uint64_t{15};
   const uint64_t top = s->top;
   chunk_type* c = s->first;
+  // The common case: the top is in the first chunk, which has room.
+  if (top >= c->first && top + size <= c->last) [[likely]] {
+    s->top = static_cast<stack2_mark>(top + size);
+    return chunk_data(c) + (top - c->first);
+  }
   while (c != nullptr && !(c->first <= top && top <= c->last)) c = c->next;
   if (c != nullptr) {
     if (top + size <= c->last) {

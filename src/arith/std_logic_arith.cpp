@@ -132,15 +132,22 @@ tarn_array plus(tarn_array a, tarn_array b) { return ripple_sum(a, b, plus_line)
 
 // Operands of '0', '1', 'L' and 'H' only raise no warning and add as plain
 // binary numbers: the common case, done without the element-wise tables.
+// binary_bit: 0 or 1 for '0', '1', 'L' and 'H', 2 for the values that make
+// an operand unknown.
+constexpr uint8_t binary_bit[9] = {2, 2, 0, 1, 2, 2, 0, 1, 2};
+
 bool binary_value(tarn_array a, uint64_t& v) {
-  if (a.bounds->len > 62) return false;
-  v = 0;
-  for (uint32_t i = 0; i < a.bounds->len; i++) {
-    if (a.base[i] > SL_DC) return false;
-    uint8_t b = tbl_binary[a.base[i]];
-    if (b == SL_X) return false;
-    v = v * 2 + (b == SL_1 ? 1 : 0);
+  const uint32_t n = a.bounds->len;
+  if (n > 62) return false;
+  uint64_t acc = 0;
+  for (uint32_t i = 0; i < n; i++) {
+    const uint8_t e = a.base[i];
+    if (e > SL_DC) return false;
+    const uint8_t b = binary_bit[e];
+    if (b > 1) return false;
+    acc = acc * 2 + b;
   }
+  v = acc;
   return true;
 }
 
@@ -149,7 +156,7 @@ tarn_array binary_result(uint64_t v, uint32_t n) {
   tarn_array res;
   uint8_t* e = new_descending(&res, n);
   for (uint32_t i = n; i-- > 0;) {
-    e[i] = (v & 1) != 0 ? SL_1 : SL_0;
+    e[i] = static_cast<uint8_t>(SL_0 + (v & 1));
     v >>= 1;
   }
   return res;

@@ -86,7 +86,14 @@ constexpr message make_message(const char (&text)[N]) {
 template <class Pair>
 bool eq(Pair l, Pair r) {
   uint32_t n = length(l);
-  return n == length(r) && (n == 0 || std::memcmp(l.base, r.base, n) == 0);
+  if (n != length(r)) return false;
+  // Short vectors, the common operands, compare in place without a call.
+  if (n <= 16) {
+    for (uint32_t i = 0; i < n; i++)
+      if (l.base[i] != r.base[i]) return false;
+    return true;
+  }
+  return std::memcmp(l.base, r.base, n) == 0;
 }
 
 // 0 less, 1 equal, 2 greater; elements compare as unsigned positions, and a
