@@ -212,9 +212,7 @@ void trace_process_run(process_id id, const process_type& p) {
 // One process run. `instrumented` adds the trace and the checks.
 template <bool instrumented>
 inline void run_one(process_type& p) {
-  // Only resume_process stores into the resume tables, with the flag set:
-  // the check is the instrumented runs' consistency check.
-  if (instrumented && !p.resumed) [[unlikely]]
+  if (!p.resumed) [[unlikely]]
     run_non_resumed();
   if (instrumented && opt::trace_processes) trace_process_run(p.id, p);
   p.resumed = false;
