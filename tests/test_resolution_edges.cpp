@@ -21,14 +21,6 @@ constexpr tarn_time ns = 1000000;
 constexpr tarn_rtin_object rti_plain = test_signal_rti("s");
 constexpr tarn_rtin_object rti_bus = test_signal_rti("b", tarn_rti_signal_kind_bus);
 
-void fresh_kernel() {
-  orb_init();
-  orb::options::flag_activity = ACTIVITY_MINIMAL;
-  sig::init();
-  __tarn_now = 0;
-  orb::unithread::set_current_process(1, nullptr);
-}
-
 tarn_signal_ptr new_e8(const tarn_rtin_object* rti = &rti_plain, resolver_fn fn = nullptr) {
   __tarn_signal_name_rti(rti, nullptr, nullptr);
   return __tarn_create_signal_e8(SL_U, fn, nullptr);
@@ -285,12 +277,6 @@ TEST(ImplicitSignals, DelayPastTheHighestTimeSchedulesNothing) {
 
 // ---------------------------------------------------------------------------
 
-struct FailCase {
-  const char* name;
-  void (*body)();
-  std::string err;
-};
-
 TEST(ResolutionFailures, Messages) {
   const FailCase cases[] = {
       {"a composite announced while another is being created",
@@ -418,16 +404,7 @@ TEST(ResolutionFailures, Messages) {
        },
        error_line("missing drivers for subelement of a resolved signal")},
   };
-  for (const FailCase& c : cases) {
-    auto r = run_isolated([&c] {
-      fresh_kernel();
-      c.body();
-      return std::string("returned");
-    });
-    EXPECT_EQ(r.status, 1) << c.name;
-    EXPECT_EQ(r.err, c.err) << c.name;
-    EXPECT_EQ(r.text, "") << c.name;
-  }
+  check_failures(cases);
 }
 
 }  // namespace

@@ -31,14 +31,6 @@ constexpr tarn_rtin_object rti_register = rti_of("r", tarn_rti_signal_kind_regis
 constexpr tarn_rtin_object rti_bus = rti_of("b", tarn_rti_signal_kind_bus);
 constexpr tarn_rtin_object rti_in_port = rti_of("p", tarn_rti_signal_mode_in);
 
-void fresh_kernel(activity_mode activity = ACTIVITY_MINIMAL) {
-  orb_init();
-  orb::options::flag_activity = activity;
-  sig::init();
-  __tarn_now = 0;
-  orb::unithread::set_current_process(1, nullptr);
-}
-
 tarn_signal_ptr new_e8(const tarn_rtin_object* rti, uint8_t init = 0, resolver_fn fn = nullptr) {
   __tarn_signal_name_rti(rti, nullptr, nullptr);
   return __tarn_create_signal_e8(init, fn, nullptr);
@@ -354,12 +346,6 @@ TEST(Drivers, NullAndErrorTransactions) {
 }
 
 // One failing use of the assignment and driver entry points each.
-struct FailCase {
-  const char* name;
-  void (*body)();
-  std::string err;
-};
-
 TEST(Drivers, FailureMessages) {
   const FailCase cases[] = {
       {"no driver at all",
@@ -502,16 +488,7 @@ TEST(Drivers, FailureMessages) {
        },
        internal_line("tarn_signal_internal_checks: last transaction mismatch")},
   };
-  for (const FailCase& c : cases) {
-    auto r = run_isolated([&c] {
-      fresh_kernel();
-      c.body();
-      return std::string("returned");
-    });
-    EXPECT_EQ(r.status, 1) << c.name;
-    EXPECT_EQ(r.err, c.err) << c.name;
-    EXPECT_EQ(r.text, "") << c.name;
-  }
+  check_failures(cases);
 }
 
 TEST(Drivers, ReadingDriversAndDriving) {

@@ -111,3 +111,41 @@ constexpr tarn_rtin_object test_signal_rti(const char* name, uint8_t mode = 0) {
           .loc = 0,
           .obj_type = nullptr};
 }
+
+#include <gtest/gtest.h>
+
+#include "orb-main.hpp"
+#include "orb-options.hpp"
+
+// A signal kernel as after the run sequence's initialisation, the current
+// process being process 1.
+inline void fresh_kernel(activity_mode activity = ACTIVITY_MINIMAL) {
+  orb_init();
+  orb::options::flag_activity = activity;
+  orb::signals::init();
+  __tarn_now = 0;
+  orb::unithread::set_current_process(1, nullptr);
+}
+
+// One misuse of the kernel and the line it must end with.
+struct FailCase {
+  const char* name;
+  void (*body)();
+  std::string err;
+};
+
+// Runs each case in a process of its own on a fresh kernel: it must end
+// with status 1, its line, and nothing printed on the way.
+template <size_t N>
+void check_failures(const FailCase (&cases)[N]) {
+  for (const FailCase& c : cases) {
+    auto r = run_isolated([&c] {
+      fresh_kernel();
+      c.body();
+      return std::string("returned");
+    });
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.text, "") << c.name;
+  }
+}
