@@ -110,7 +110,6 @@ port_bounds generic_get_bounds(const vhpiHandleT& gen) {
   internal_error("generic_get_bounds");
 }
 
-
 // The position, from 0, of the SDF index `idx` in the first index range
 // of a port, and the range's length; false when the port has no integer
 // index range (a scalar) or the index lies outside it. The index comes
