@@ -12,6 +12,9 @@ hook_cell* cycle_hook = nullptr;
 hook_cell* last_cycle_hook = nullptr;
 
 namespace {
+hook_cell* first_late_help = nullptr;
+hook_cell* last_late_help = nullptr;
+
 template <typename Cell>
 Cell* new_cell() {
   auto* cell = static_cast<Cell*>(std::malloc(sizeof(Cell)));
@@ -38,15 +41,20 @@ void register_hooks(const hooks_type* hooks) {
   last_hooks = cell;
 }
 
-void register_cycle_hook(proc_hook_type proc) {
+namespace {
+void append_cell(hook_cell*& first, hook_cell*& last, proc_hook_type proc) {
   auto* cell = new_cell<hook_cell>();
   *cell = {proc, nullptr};
-  if (last_cycle_hook == nullptr)
-    cycle_hook = cell;
+  if (last == nullptr)
+    first = cell;
   else
-    last_cycle_hook->next = cell;
-  last_cycle_hook = cell;
+    last->next = cell;
+  last = cell;
 }
+}  // namespace
+
+void register_cycle_hook(proc_hook_type proc) { append_cell(cycle_hook, last_cycle_hook, proc); }
+void register_late_help(proc_hook_type proc) { append_cell(first_late_help, last_late_help, proc); }
 
 bool call_option_hooks(const char* option) {
   for (hooks_cell* c = first_hooks; c != nullptr; c = c->next)
@@ -61,6 +69,10 @@ void call_finish_hooks() { call_all(&hooks_type::finish); }
 
 void call_cycle_hooks() {
   for (hook_cell* c = cycle_hook; c != nullptr; c = c->next) c->hook();
+}
+
+void call_late_help() {
+  for (hook_cell* c = first_late_help; c != nullptr; c = c->next) c->hook();
 }
 
 }  // namespace orb::hooks

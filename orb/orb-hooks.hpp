@@ -39,6 +39,10 @@ void call_init_hooks();
 void call_start_hooks();
 void call_finish_hooks();
 void call_cycle_hooks();
+// Help lines of options beside the standard set: printed after the whole
+// standard help text, in registration order.
+void register_late_help(proc_hook_type proc);
+void call_late_help();
 // Whether a cycle hook is registered, so that the cycle loop calls out only
 // then.
 inline bool has_cycle_hooks() { return cycle_hook != nullptr; }

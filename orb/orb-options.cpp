@@ -353,6 +353,7 @@ void help() {
     put(line);
     new_line();
   }
+  hooks::call_late_help();
 }
 
 }  // namespace orb::options
