@@ -345,7 +345,8 @@ void put_bus(const canvas& c, const row& r, int32_t top) {
     int32_t len = bus_label(r, &r.values[i * static_cast<int32_t>(r.value_size)], text);
     if (xb - xa < len * small_char_width + 6) continue;
     if (!open) {
-      put(c, "<g class=\"labels\" font-size=\"11\" text-anchor=\"middle\" fill=\"#123\">\n");
+      put(c, "<g class=\"labels\" font-size=\"11\" text-anchor=\"middle\" fill=\"#123\" "
+          "stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">\n");
       open = true;
     }
     put(c, "<text");
@@ -668,7 +669,8 @@ void svg_end() {
   if (st.out == nullptr || st.written) return;
   // The last cycle of a run that ran out of events is not followed by the
   // cycle hooks: its changes are taken here.
-  if (processes::cycle_time > st.last_sampled) sample(processes::cycle_time);
+  tarn_time t = processes::cycle_time;
+  if (t > st.last_sampled && t != std_time_high) sample(t);
   if (!write_picture()) {
     errors::error_c("cannot write ");
     errors::error_e(st.file_name);
