@@ -430,6 +430,24 @@ TEST(Svg, FileSizeStaysBoundedWhateverTheRunLength) {
   }
 }
 
+// The README's picture is what its run command draws today.
+TEST(Svg, ReadmePictureIsWhatItsRunCommandDraws) {
+  std::string readme = read_file(TEST_SOURCE_DIR "/../README.md");
+  const std::string target = "--svg=docs/first-frame.svg";
+  size_t end = readme.find(target);
+  ASSERT_NE(end, std::string::npos);
+  size_t start = readme.rfind("./run.sh ", end);
+  ASSERT_NE(start, std::string::npos);
+  std::istringstream words(readme.substr(start + 9, end - start - 9));
+  std::vector<std::string> args;
+  std::string w;
+  while (words >> w) args.push_back(w);
+  EXPECT_FALSE(args.empty());
+  EXPECT_EQ(svg_of_run(TX_TB_EXE, args, "readme.svg"),
+            read_file(TEST_SOURCE_DIR "/../docs/first-frame.svg"));
+  EXPECT_NE(readme.find("](docs/first-frame.svg)"), std::string::npos);
+}
+
 TEST(Svg, OtherOutputsAreTheSameWithThePicture) {
   std::string a = tmp + "plain.vcd", b = tmp + "with.vcd";
   program_result plain = run_program(TX_TB_EXE, {"--stop-time=2us", "--vcd-nodate", "--vcd=" + a});

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs when some are missing and we
 # are root; otherwise only says which are missing.
 set -eu
-needed=(cmake ninja-build g++ zlib1g-dev googletest libgtest-dev gcc-multilib g++-multilib lib32z1-dev)
+needed=(cmake ninja-build g++ zlib1g-dev googletest libgtest-dev gcc-multilib g++-multilib lib32z1-dev
+        librsvg2-bin)
 missing=()
 for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
