@@ -16,6 +16,15 @@ namespace orb::svg {
 namespace {
 using namespace orb::avhpi;
 
+// One element signal of a row: where its latest change shows (the time of
+// its last event, or of its last activity for a driving value), and the
+// first element of the next row, so that a row found changed is read once.
+struct watched_element {
+  const tarn_time* changed_at;
+  int32_t row;
+  int32_t next;
+};
+
 struct State {
   FILE* out = nullptr;  // set by --svg=
   const char* file_name = "";
@@ -23,6 +32,7 @@ struct State {
   bool written = false;
   picture pic{};
   growable_table<verilog_wire_info, 0> wires{32};  // the signals of the rows, row by row
+  growable_table<watched_element, 0> watched{64};  // their elements, row by row
   growable_table<uint8_t, 0> scratch{64};          // one value being read
   tarn_time last_sampled = std_time_low;
 } st;
@@ -33,33 +43,38 @@ uint32_t value_size_of(vcd_var_kind kind, uint32_t width) {
   return kind == VCD_INTEGER32 ? 4 : width;
 }
 
-// Counts one change at t in bins of `width` fs from `origin`, doubling the
-// width (merging pairs of bins) until t falls inside the bins.
-void count_change(growable_table<uint32_t, 0>& bins, tarn_time& width, tarn_time origin, tarn_time t) {
-  tarn_time index = (t - origin) / width;
-  while (index >= density_bins) {
-    for (int32_t i = 0; i < density_bins / 2; i++) bins[i] = bins[2 * i] + bins[2 * i + 1];
-    for (int32_t i = density_bins / 2; i < density_bins; i++) bins[i] = 0;
-    width *= 2;
-    index = (t - origin) / width;
+void start_density(const picture& p, density& d) {
+  d.bins.set_last(density_bins - 1);
+  std::memset(&d.bins[0], 0, sizeof(uint32_t) * density_bins);
+  d.width = 1;
+  d.bin = 0;
+  d.bin_end = p.from + 1;
+}
+
+// Times come in increasing order, so the bin moves forward only: no division.
+void count_change(const picture& p, density& d, tarn_time t) {
+  while (t >= d.bin_end) {
+    if (++d.bin == density_bins) {
+      for (int32_t i = 0; i < density_bins / 2; i++) d.bins[i] = d.bins[2 * i] + d.bins[2 * i + 1];
+      for (int32_t i = density_bins / 2; i < density_bins; i++) d.bins[i] = 0;
+      d.width *= 2;
+      d.bin /= 2;
+      d.bin_end = p.from + (d.bin + 1) * d.width;
+    } else {
+      d.bin_end += d.width;
+    }
   }
-  bins[static_cast<int32_t>(index)]++;
+  d.bins[d.bin]++;
 }
 
-void clear_bins(growable_table<uint32_t, 0>& bins) {
-  bins.set_last(density_bins - 1);
-  std::memset(&bins[0], 0, sizeof(uint32_t) * density_bins);
-}
-
-// The density of a row's listed changes, from the window's start.
-void bin_changes(const picture& p, const row& r, growable_table<uint32_t, 0>& bins, tarn_time& width) {
-  clear_bins(bins);
-  width = 1;
-  for (int32_t i = 1; i <= r.times.last(); i++) count_change(bins, width, p.from, r.times[i]);
+// The density of a row's listed changes.
+void bin_changes(const picture& p, const row& r, density& d) {
+  start_density(p, d);
+  for (int32_t i = 1; i <= r.times.last(); i++) count_change(p, d, r.times[i]);
 }
 
 void make_dense(const picture& p, row& r) {
-  bin_changes(p, r, r.bins, r.bin_width);
+  bin_changes(p, r, r.bins);
   r.dense = true;
   r.times.set_last(0);
   r.values.set_last(static_cast<int32_t>(r.value_size) - 1);
@@ -124,17 +139,30 @@ struct canvas {
 
 void put(const canvas& c, const char* text) { std::fputs(text, c.out); }
 
+void put_int(const canvas& c, int64_t v) {
+  char buf[21];
+  int32_t first = vstrings::to_string(buf, 21, v);
+  std::fwrite(buf + first, 1, static_cast<size_t>(21 - first), c.out);
+}
+
 // A coordinate: one decimal, none when it is whole.
 void put_num(const canvas& c, double v) {
-  long tenths = std::lround(v * 10);
-  if (tenths % 10 == 0)
-    std::fprintf(c.out, "%ld", tenths / 10);
-  else
-    std::fprintf(c.out, "%.1f", static_cast<double>(tenths) / 10);
+  int64_t tenths = std::llround(v * 10);
+  if (tenths < 0) {
+    std::fputc('-', c.out);
+    tenths = -tenths;
+  }
+  put_int(c, tenths / 10);
+  if (tenths % 10 != 0) {
+    std::fputc('.', c.out);
+    std::fputc(static_cast<char>('0' + tenths % 10), c.out);
+  }
 }
 
 void put_attr(const canvas& c, const char* name, double v) {
-  std::fprintf(c.out, " %s=\"", name);
+  std::fputc(' ', c.out);
+  std::fputs(name, c.out);
+  std::fputs("=\"", c.out);
   put_num(c, v);
   std::fputc('"', c.out);
 }
@@ -322,16 +350,23 @@ void put_bus(const canvas& c, const row& r, int32_t top) {
       double s = (xb - xa) / 2 < 3 ? (xb - xa) / 2 : 3;
       put(c, "<path d=\"M");
       put_num(c, xa);
-      std::fprintf(c.out, ",%d", top + mid_y);
+      put(c, ",");
+      put_int(c, top + mid_y);
       put(c, "L");
       put_num(c, xa + s);
-      std::fprintf(c.out, ",%dH", top + high_y);
+      put(c, ",");
+      put_int(c, top + high_y);
+      put(c, "H");
       put_num(c, xb - s);
       put(c, "L");
       put_num(c, xb);
-      std::fprintf(c.out, ",%dL", top + mid_y);
+      put(c, ",");
+      put_int(c, top + mid_y);
+      put(c, "L");
       put_num(c, xb - s);
-      std::fprintf(c.out, ",%dH", top + low_y);
+      put(c, ",");
+      put_int(c, top + low_y);
+      put(c, "H");
       put_num(c, xa + s);
       put(c, "Z\"/>\n");
     }
@@ -351,14 +386,18 @@ void put_bus(const canvas& c, const row& r, int32_t top) {
     }
     put(c, "<text");
     put_attr(c, "x", (xa + xb) / 2);
-    std::fprintf(c.out, " y=\"%d\">%s</text>\n", top + 16, &text[0]);
+    put_attr(c, "y", top + 16);
+    put(c, ">");
+    put(c, &text[0]);
+    put(c, "</text>\n");
   }
   if (open) put(c, "</g>\n");
   text.free();
 }
 
-void put_density(const canvas& c, const row& r, int32_t top, const growable_table<uint32_t, 0>& bins,
-                 tarn_time width) {
+void put_density(const canvas& c, const row& r, int32_t top, const density& d) {
+  const growable_table<uint32_t, 0>& bins = d.bins;
+  tarn_time width = d.width;
   uint32_t most = 1;
   for (int32_t i = 0; i < density_bins; i++)
     if (bins[i] > most) most = bins[i];
@@ -436,7 +475,7 @@ void record(const picture& p, row& r, tarn_time t, const uint8_t* value) {
   std::memcpy(&r.last[0], value, r.value_size);
   r.nbr_changes++;
   if (r.dense) {
-    count_change(r.bins, r.bin_width, p.from, t);
+    count_change(p, r.bins, t);
     return;
   }
   r.times.append(t);
@@ -484,7 +523,7 @@ bool render(const picture& p, FILE* out) {
   put(c, defs);
   put(c, "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
   put_axis(c, height);
-  growable_table<uint32_t, 0> bins{density_bins};
+  density bins{};
   int32_t y = axis_height;
   scope = -1;
   for (int32_t i = 0; i <= p.rows.last(); i++) {
@@ -508,12 +547,11 @@ bool render(const picture& p, FILE* out) {
     if (r.times.count() == 0) {
       // Nothing recorded (the run did not simulate).
     } else if (as_density[i]) {
-      if (r.dense)
-        put_density(c, r, y, r.bins, r.bin_width);
-      else {
-        tarn_time width;
-        bin_changes(p, r, bins, width);
-        put_density(c, r, y, bins, width);
+      if (r.dense) {
+        put_density(c, r, y, r.bins);
+      } else {
+        bin_changes(p, r, bins);
+        put_density(c, r, y, bins);
       }
     } else if (is_level(r.kind)) {
       put_levels(c, r, y);
@@ -524,7 +562,7 @@ bool render(const picture& p, FILE* out) {
     y += row_height;
   }
   put(c, "</svg>\n");
-  bins.free();
+  bins.bins.free();
   as_density.free();
   return std::ferror(out) == 0;
 }
@@ -566,6 +604,13 @@ void add_declaration(walk_state& w, const vhpiHandleT& decl) {
     add_row(st.pic, add_name(st.pic, path, w.path.count() - 1), scope_len > 0 ? w.scope : -1,
             info.kind, vcd::element_count(info));
     st.wires.append(info);
+    uint32_t count = vcd::element_count(info);
+    int32_t next = st.watched.count() + static_cast<int32_t>(count);
+    for (uint32_t e = 0; e < count; e++) {
+      tarn_signal* s = info.signals[e];
+      st.watched.append({info.value_kind == VCD_EFFECTIVE ? &s->last_event : &s->last_active,
+                         st.pic.rows.last(), next});
+    }
   }
   w.path.set_last(scope_len - 1);
 }
@@ -595,21 +640,36 @@ const value_union& value_of(const tarn_signal* s, vcd_value_kind k) {
   return k == VCD_EFFECTIVE ? s->value : s->driving_value;
 }
 
+void read_row(int32_t n, tarn_time t) {
+  const verilog_wire_info& w = st.wires[n];
+  row& r = st.pic.rows[n];
+  uint8_t* v = &st.scratch[0];
+  if (w.kind == VCD_INTEGER32) {
+    int32_t i = value_of(w.signals[0], w.value_kind).i32;
+    std::memcpy(v, &i, 4);
+  } else {
+    for (uint32_t e = 0; e < r.width; e++) v[e] = value_of(w.signals[e], w.value_kind).e8;
+  }
+  record(st.pic, r, t, v);
+}
+
 // Records the rows whose signals changed at t (every row the first time).
 void sample(tarn_time t) {
-  bool all = st.last_sampled == std_time_low;
-  for (int32_t n = 0; n <= st.wires.last(); n++) {
-    const verilog_wire_info& w = st.wires[n];
-    if (!all && !vcd::verilog_wire_changed(w, t)) continue;
-    row& r = st.pic.rows[n];
-    uint8_t* v = &st.scratch[0];
-    if (w.kind == VCD_INTEGER32) {
-      int32_t i = value_of(w.signals[0], w.value_kind).i32;
-      std::memcpy(v, &i, 4);
-    } else {
-      for (uint32_t e = 0; e < r.width; e++) v[e] = value_of(w.signals[e], w.value_kind).e8;
+  if (st.last_sampled == std_time_low) {
+    for (int32_t n = 0; n <= st.wires.last(); n++) read_row(n, t);
+  } else {
+    // Reading a row touches neither the watched table nor its size.
+    const watched_element* watched = &st.watched[0];
+    const int32_t last = st.watched.last();
+    for (int32_t i = 0; i <= last;) {
+      const watched_element& e = watched[i];
+      if (*e.changed_at == t) {
+        read_row(e.row, t);
+        i = e.next;
+      } else {
+        i++;
+      }
     }
-    record(st.pic, r, t, v);
   }
   st.last_sampled = t;
   st.pic.to = t;

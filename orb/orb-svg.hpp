@@ -24,6 +24,15 @@ constexpr int32_t total_change_limit = 16000;
 // Bins of the density of a row, over a span doubled as time passes it.
 constexpr int32_t density_bins = 512;
 
+// Changes counted per bin of `width` fs from the window's start; the
+// width doubles (pairs of bins merge) when a change falls past the last bin.
+struct density {
+  growable_table<uint32_t, 0> bins{density_bins};
+  tarn_time width;
+  int32_t bin;        // the bin of the latest change
+  tarn_time bin_end;  // where that bin ends
+};
+
 // One drawn row: a dumped signal and what it did in the window.
 struct row {
   int32_t path;   // offset of its dotted path ("uut.tx_out") in the names
@@ -37,12 +46,10 @@ struct row {
   growable_table<uint8_t, 0> values{16};
   growable_table<uint8_t, 0> last{1};  // the value recorded last
   int64_t nbr_changes;                 // changes after the window's start
-  // Density, once the row has more than `change_limit` changes (the list
-  // then keeps only its first entry): changes per bin of `bin_width` fs
-  // from the window's start.
+  // Once the row has more than `change_limit` changes, the list keeps only
+  // its first entry and the changes are counted in `bins`.
   bool dense;
-  tarn_time bin_width;
-  growable_table<uint32_t, 0> bins{density_bins};
+  density bins;
 };
 
 struct picture {
