@@ -14,9 +14,13 @@
 //       50 ns  sl 'W', f true, bv "0110"
 //       60 ns  sl 'L'            70 ns  sl 'H'
 //       80 ns  sl '-'            90 ns  sl '0', b '0'; then the process ends
+//     With SVG_FAIL set in the environment, an assertion of severity
+//     failure ends the run at 55 ns instead.
 #include <cstddef>
+#include <cstdlib>
 #include <iterator>
 
+#include "orb-lib.hpp"
 #include "orb-main.hpp"
 #include "orb-processes.hpp"
 #include "orb-signals.hpp"
@@ -149,6 +153,12 @@ void drive(void*) {
   set_sl(5);
   orb::signals::assign_direct_b2(top.f, &d.f, 1);
   assign_bits(top.bv, d.bv, "0110");
+  if (std::getenv("SVG_FAIL") != nullptr) {
+    __tarn_process_wait_timeout(5 * ns);
+    static const std_string_bound bounds{1, 6, 0, 6};
+    static const tarn_location loc{"svg.vhdl", 40, 5};
+    __tarn_assert_failed(std_string{"broken", &bounds}, 3, &loc);
+  }
   __tarn_process_wait_timeout(10 * ns);
   set_sl(6);
   __tarn_process_wait_timeout(10 * ns);

@@ -592,6 +592,32 @@ TEST(Svg, DesignBusLabels) {
   EXPECT_EQ(v8->segments[2].value, "unknown");
 }
 
+// A failed run draws up to the failure; a run stopped at once by
+// --stop-delta, without the finish hooks, still leaves a whole picture.
+TEST(Svg, EveryEndingLeavesACompletePicture) {
+  std::string file = tmp + "failed.svg";
+  program_result r = run_program(SVG_EXE, {"--svg=" + file}, {"SVG_FAIL=1"}, "svg");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("broken"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("svg:error: simulation failed\n"), std::string::npos) << r.err;
+  node svg = parse_svg(read_file(file));
+  scale sc(svg);
+  std::vector<row_view> rows = rows_of(svg);
+  const row_view* sl = find_row(rows, "sl");
+  ASSERT_NE(sl, nullptr);
+  ASSERT_EQ(sl->segments.size(), 6u);  // U X 0 1 Z W
+  EXPECT_EQ(sl->segments.back().value, "W");
+  EXPECT_NEAR(sl->segments.back().x, sc.x(50 * ns), 0.2);
+  EXPECT_NEAR(sl->segments.back().end, sc.x(55 * ns), 0.2);
+  EXPECT_NEAR(sc.x(55 * ns), 1000 - 32, 0.2);
+
+  file = tmp + "delta.svg";
+  r = run_program(TX_TB_EXE, {"--stop-delta=1", "--svg=" + file}, {}, "tx_tb");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tx_tb:error: simulation stopped by --stop-delta\n");
+  EXPECT_EQ(rows_of(parse_svg(read_file(file))).size(), 20u);
+}
+
 // ------------------------------------------------------------ pictures made here
 
 struct made_picture {
