@@ -198,7 +198,7 @@ void put_axis(const canvas& c, int32_t height) {
   tarn_time first = p.from >= 0 ? (p.from + step - 1) / step * step : p.from / step * step;
   put(c, "<g class=\"axis\" font-size=\"11\" text-anchor=\"middle\">\n");
   std::fprintf(c.out, "<line x1=\"%g\" y1=\"24\" x2=\"%g\" y2=\"24\" stroke=\"#444\"/>\n", c.x0, c.x1);
-  for (tarn_time t = first; t <= p.to || (t == first && t <= p.from); t += step) {
+  for (tarn_time t = first; t <= p.to; t += step) {
     double x = c.x(t);
     put(c, "<line class=\"grid\"");
     put_attr(c, "x1", x);
@@ -672,7 +672,7 @@ void sample(tarn_time t) {
     }
   }
   st.last_sampled = t;
-  st.pic.to = t;
+  st.pic.to = t > st.pic.from ? t : st.pic.from;
 }
 
 void svg_cycle() { sample(processes::cycle_time); }
