@@ -68,13 +68,17 @@ void orb_sigsegv_handler(int, siginfo_t* info, void* context) {
   const auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
   // A sensitized process has no stack: every fault while it runs is an
   // access outside any stack region.
-  const uintptr_t region_end = reinterpret_cast<uintptr_t>(p->stack) + descriptor_size;
-  const uintptr_t region_start = region_end - static_cast<uintptr_t>(orb::options::stack_max_size);
-  if (p->stack == nullptr || addr >= region_end || addr < region_start) {
+  // The region's last byte rather than one past it, which would not exist
+  // for a region at the top of the address space.
+  const uintptr_t region_last = reinterpret_cast<uintptr_t>(p->stack) + (descriptor_size - 1);
+  const uintptr_t region_start =
+      region_last - (static_cast<uintptr_t>(orb::options::stack_max_size) - 1);
+  if (p->stack == nullptr || addr > region_last || addr < region_start) {
     if (addr < st.page_size) fault_error("NULL access dereferenced");
     fault_error("invalid memory access (dangling accesses or stack size too small)");
   }
-  const uintptr_t committed_bottom = region_end - reinterpret_cast<uintptr_t>(p->stack[1]);
+  const uintptr_t committed_bottom =
+      region_last - (reinterpret_cast<uintptr_t>(p->stack[1]) - 1);
   // A fault in the committed part is not a growth request; retrying it
   // would fault for ever.
   if (addr >= committed_bottom)
@@ -85,7 +89,7 @@ void orb_sigsegv_handler(int, siginfo_t* info, void* context) {
   void* m = mmap(reinterpret_cast<void*>(low), committed_bottom - low, PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
   if (m == MAP_FAILED) fault_error("cannot grow the stack");
-  p->stack[1] = reinterpret_cast<void*>(region_end - low);
+  p->stack[1] = reinterpret_cast<void*>(region_last - low + 1);
   install_handler();  // the restart-once flag removed it
   st.nesting--;
 }
@@ -139,17 +143,20 @@ void orb_stack_init() {
 orb_stack_handle orb_stack_allocate() {
   const auto max = static_cast<size_t>(orb::options::stack_max_size);
   const auto size = static_cast<size_t>(orb::options::stack_size);
-  const size_t reserved = max + st.page_size;
+  // Addresses as unsigned integers: a region may end at the very top of the
+  // address space, where a pointer one past it would not exist.
+  const uintptr_t reserved = max + st.page_size;
+  if (reserved < max) return nullptr;
   void* base = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (base == MAP_FAILED) return nullptr;
-  char* region_end = static_cast<char*>(base) + reserved;
-  void* top = mmap(region_end - size, size, PROT_READ | PROT_WRITE,
+  const uintptr_t region_last = reinterpret_cast<uintptr_t>(base) + (reserved - 1);
+  void* top = mmap(reinterpret_cast<void*>(region_last - (size - 1)), size, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
   if (top == MAP_FAILED) {
     munmap(base, reserved);
     return nullptr;
   }
-  auto handle = reinterpret_cast<orb_stack_handle>(region_end - descriptor_size);
+  auto handle = reinterpret_cast<orb_stack_handle>(region_last - (descriptor_size - 1));
   handle[0] = handle;
   handle[1] = reinterpret_cast<void*>(size);
   return handle;
