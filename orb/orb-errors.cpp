@@ -9,6 +9,7 @@
 #include "orb-main.hpp"
 #include "orb-options.hpp"
 #include "orb-processes.hpp"
+#include "orb-stack.hpp"
 
 extern "C" {
 tarn_exit_callback tarn_exit_cb1 = nullptr;
@@ -131,6 +132,7 @@ void newline_err() { new_line(stderr); }
 extern "C" {
 
 void __tarn_fatal() {
+  orb_stack_leave();
   __tarn_maybe_return_via_longjump(-1);
   tarn_exit(orb::errors::expect_failure ? 0 : 1);
 }

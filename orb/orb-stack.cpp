@@ -13,6 +13,10 @@
 #include "orb-processes.hpp"
 #include "orb-unithread.hpp"
 
+#if defined(ORB_SANITIZE)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 extern "C" void orb_stack_start();
 
 namespace {
@@ -193,8 +197,81 @@ void orb_stack_loop(orb_stack_func func, void* arg) {
   for (;;) func(arg);
 }
 
+#if defined(ORB_SANITIZE)
+// AddressSanitizer must know which stack it runs on (for the no-return
+// calls such as longjmp and exit, and for its reports), so every switch
+// announces its destination. A context is resumed either from a plain
+// context (the main stack, or a cell of a test) or by the stack it resumed:
+// a process stack returns to whoever resumed it.
+namespace {
+struct fiber_state {
+  bool on_stack = false;  // running on a stack made by orb_stack_create
+  bool leaving = false;   // a fatal error left a stack by longjmp
+  const void* resumer_bottom = nullptr;
+  size_t resumer_size = 0;
+} fb;
+
+// A fatal error in a process leaves its stack for the resumer's (the
+// protected call) or ends the program there; which one is known only by
+// where the longjmp lands, so the switch is finished at the next switch.
+void leave_for_resumer() {
+  if (!fb.on_stack || fb.leaving) return;
+  fb.leaving = true;
+  __sanitizer_start_switch_fiber(nullptr, fb.resumer_bottom, fb.resumer_size);
+}
+
+void arrived(bool on_stack, const void* from_bottom, size_t from_size) {
+  fb.on_stack = on_stack;
+  if (on_stack) {
+    fb.resumer_bottom = from_bottom;
+    fb.resumer_size = from_size;
+  }
+}
+}  // namespace
+
+extern "C" void orb_stack_switch_raw(orb_stack_handle to, orb_stack_handle from);
+
+void orb_stack_switch(orb_stack_handle to, orb_stack_handle from) {
+  if (fb.leaving) {
+    fb.leaving = false;
+    __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
+    const char here = 0;
+    const auto sp = reinterpret_cast<uintptr_t>(&here);
+    const auto bottom = reinterpret_cast<uintptr_t>(fb.resumer_bottom);
+    fb.on_stack = !(sp >= bottom && sp - bottom < fb.resumer_size);
+  }
+  const bool from_stack = fb.on_stack;
+  const void* bottom = fb.resumer_bottom;
+  size_t size = fb.resumer_size;
+  if (!from_stack) {
+    const uintptr_t last = reinterpret_cast<uintptr_t>(to) + (descriptor_size - 1);
+    size = static_cast<size_t>(orb::options::stack_max_size);
+    bottom = reinterpret_cast<const void*>(last - (size - 1));
+  }
+  void* fake_stack = nullptr;
+  __sanitizer_start_switch_fiber(&fake_stack, bottom, size);
+  orb_stack_switch_raw(to, from);
+  const void* from_bottom = nullptr;
+  size_t from_size = 0;
+  __sanitizer_finish_switch_fiber(fake_stack, &from_bottom, &from_size);
+  arrived(from_stack, from_bottom, from_size);
+}
+#else
+namespace {
+void leave_for_resumer() {}
+}  // namespace
+#endif
+
+void orb_stack_leave() { leave_for_resumer(); }
+
 // Entered from the first frame of a new stack.
 __attribute__((visibility("hidden"))) void orb_stack_run(orb_stack_func func, void* arg) {
+#if defined(ORB_SANITIZE)
+  const void* from_bottom = nullptr;
+  size_t from_size = 0;
+  __sanitizer_finish_switch_fiber(nullptr, &from_bottom, &from_size);
+  arrived(true, from_bottom, from_size);
+#endif
   orb_stack_loop(func, arg);
 }
 

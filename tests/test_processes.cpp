@@ -279,6 +279,10 @@ TEST(ProcessStacks, GrowPageByPage) {
 }
 
 TEST(ProcessStacks, FaultsBecomeErrors) {
+#if defined(ORB_SANITIZE)
+  GTEST_SKIP() << "the faults are made on purpose and the sanitizers stop them before the "
+                  "memory-fault handler sees them";
+#endif
   const std::string r_first =
       "start\nR 0ms +0\nV 0ms +0\ncycle 0ms\nR 10ns +0\nV 10ns +0\ncycle 10ns\nR 20ns +0\nfinish\n";
   const std::string v_first =
