@@ -885,7 +885,11 @@ void wave_end() {
     put_fixed32(st.section_table[i].pos);
   }
   put_marker("EOD");
+  // The tail's own position is entered but written nowhere: no field of
+  // the file can overflow with it.
+  const bool overflow = st.position_overflow;
   wave_section("TAI");
+  st.position_overflow = overflow;
   wave_write_size_order();
   put_fixed32(dir);
   if (!close_stream()) errors::write_error(output_name());

@@ -95,6 +95,8 @@ TEST(Run, StatisticsComeBeforeTheFailureLine) {
 TEST(Run, NoRunStatisticsHaveNoCycles) {
   program_result r = run_program(SCENARIOS_EXE, {"--stats", "--no-run"}, {}, "prog");
   EXPECT_EQ(r.status, 0);
+  // The outputs are finished before the statistics, as after a simulation.
+  EXPECT_EQ(r.out.rfind("start\nfinish\ntotal:", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("Average number of resumed processes per cycle: -\n"), std::string::npos);
 }
 
