@@ -31,7 +31,10 @@ child_result run_child(const std::string& program, const std::vector<std::string
                        out_to out = out_to::file, const std::vector<std::string>& env = {},
                        void (*on_start)(pid_t, const std::string&) = nullptr,
                        const std::string& watch = "") {
-  const std::string out_path = tmp + "child.out", err_path = tmp + "child.err";
+  // Names of their own: the tests of this file run at the same time.
+  std::string out_path = tmp + "child-out-XXXXXX", err_path = tmp + "child-err-XXXXXX";
+  close(mkstemp(out_path.data()));
+  close(mkstemp(err_path.data()));
   int fds[2] = {-1, -1};
   if ((out == out_to::pipe || out == out_to::broken_pipe) && pipe(fds) != 0) return {-1, "", ""};
   if (out == out_to::broken_pipe) close(fds[0]);  // no reader
@@ -92,6 +95,8 @@ child_result run_child(const std::string& program, const std::vector<std::string
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   if (out == out_to::file) r.out = read_file(out_path);
   r.err = read_file(err_path);
+  unlink(out_path.c_str());
+  unlink(err_path.c_str());
   return r;
 }
 
