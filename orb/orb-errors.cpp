@@ -95,8 +95,11 @@ void internal_error(const char* text) {
 }
 
 void write_error(const char* name) {
-  for (int i = 0; i < st.nbr_write_errors; i++)
-    if (std::strcmp(st.write_errors[i], name) == 0) return;
+  // The standard output is one output, whichever writer wrote to it; two
+  // files of the same name are two outputs.
+  if (std::strcmp(name, standard_output) == 0)
+    for (int i = 0; i < st.nbr_write_errors; i++)
+      if (std::strcmp(st.write_errors[i], name) == 0) return;
   if (st.nbr_write_errors < static_cast<int>(std::size(st.write_errors)))
     st.write_errors[st.nbr_write_errors++] = name;
 }

@@ -68,7 +68,7 @@ void request_stop() { stop_requested = 1; }
 
 void finish_run() {
   hooks::call_finish_hooks();
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) errors::write_error("standard output");
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) errors::write_error(errors::standard_output);
   errors::put_write_errors();
   if (st.interrupt != 0) {
     const int sig = st.interrupt;

@@ -253,7 +253,7 @@ bool vcd_option(const char* opt) {
   }
   auto* h = new (std::nothrow) vcd_io_simple(f);
   if (h == nullptr) out_of_memory();
-  h->file_name = f == __tarn_get_stdout() ? "standard output" : name;
+  h->file_name = f == __tarn_get_stdout() ? errors::standard_output : name;
   set_handler(h);
   return true;
 }

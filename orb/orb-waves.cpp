@@ -807,7 +807,7 @@ void close_at_exit() {
 }
 
 const char* output_name() {
-  return std::strcmp(st.wave_filename, "-") == 0 ? "standard output" : st.wave_filename;
+  return std::strcmp(st.wave_filename, "-") == 0 ? errors::standard_output : st.wave_filename;
 }
 
 bool wave_option(const char* opt) {

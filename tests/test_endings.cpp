@@ -263,8 +263,9 @@ TEST(Endings, StatisticsComeBeforeTheWriteErrors) {
                                          "--vcd=/dev/full"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("Number of processes: 8\n"), std::string::npos);
-  // The writers are finished in registration order: the VCD first.
-  EXPECT_EQ(r.err, i("simulation stopped by --stop-time") + e("cannot write /dev/full"));
+  // Two outputs of the same name: a line for each.
+  EXPECT_EQ(r.err, i("simulation stopped by --stop-time") + e("cannot write /dev/full") +
+                       e("cannot write /dev/full"));
   child_result s = run_child(TX_TB_EXE, {"--stop-time=100ns", "--stats"}, out_to::dev_full);
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.err, i("simulation stopped by --stop-time") + e("cannot write standard output"));
