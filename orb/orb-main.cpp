@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "orb-disp.hpp"
 #include "orb-disp_signals.hpp"
@@ -45,8 +46,13 @@ void install_signal_handlers() {
   action.sa_handler = on_interrupt;
   action.sa_flags = SA_RESETHAND | SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // A signal ignored by whoever started us (a background job, nohup) stays
+  // ignored.
+  for (int sig : {SIGINT, SIGTERM}) {
+    struct sigaction previous {};
+    if (sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
   // A pipe reader gone or a file size limit reached: the failing write is
   // then reported as a write error, with every other output finished.
   signal(SIGPIPE, SIG_IGN);
@@ -68,7 +74,8 @@ void request_stop() { stop_requested = 1; }
 
 void finish_run() {
   hooks::call_finish_hooks();
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) errors::write_error(errors::standard_output);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+    errors::write_error(errors::standard_output);
   errors::put_write_errors();
   if (st.interrupt != 0) {
     const int sig = st.interrupt;

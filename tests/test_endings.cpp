@@ -67,12 +67,14 @@ child_result run_child(const std::string& program, const std::vector<std::string
         close(fds[1]);
         break;
     }
-    for (const std::string& v : env)
+    for (const std::string& v : env) {
+      if (v == "IGNORE_SIGINT") signal(SIGINT, SIG_IGN);
       if (v.rfind("FSIZE=", 0) == 0) {
         struct rlimit l {};
         l.rlim_cur = l.rlim_max = std::stoul(v.substr(6));
         setrlimit(RLIMIT_FSIZE, &l);
       }
+    }
     std::vector<std::string> copy = args;
     std::vector<char*> argv{const_cast<char*>(P.c_str())};
     for (std::string& a : copy) argv.push_back(a.data());
@@ -399,5 +401,14 @@ TEST(Endings, AnInterruptFinishesEveryFileAndEndsByTheSignal) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(wave_directory(read_file(wave)), sections_cyc);
   }
+}
+// A SIGINT ignored by whoever started the program stays ignored: the run
+// goes on to its stop time.
+TEST(Endings, AnIgnoredInterruptStaysIgnored) {
+  const std::string wave = tmp + "ign.wave";
+  child_result r = run_child(TX_TB_EXE, {"--stop-time=2ms", "--wave=" + wave}, out_to::file,
+                             {"IGNORE_SIGINT"}, interrupt_when_running, wave + "I");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, i("simulation stopped by --stop-time"));
 }
 }  // namespace
