@@ -190,6 +190,7 @@ TEST(Endings, EveryEndingFinishesEveryOutput) {
                     w2 = tmp + "e2.wave";
   for (const ending& c : endings) {
     SCOPED_TRACE(c.what);
+    for (const std::string& f : {vcd, vcdgz, w1, w2}) std::remove(f.c_str());
     std::vector<std::string> a = c.args, b = c.args;
     a.insert(a.end(), {"--vcd-nodate", "--vcd=" + vcd, "--wave=" + w1});
     b.insert(b.end(), {"--vcd-nodate", "--vcdgz=" + vcdgz, "--wave=" + w2});
@@ -406,6 +407,7 @@ TEST(Endings, AnInterruptFinishesEveryFileAndEndsByTheSignal) {
 // goes on to its stop time.
 TEST(Endings, AnIgnoredInterruptStaysIgnored) {
   const std::string wave = tmp + "ign.wave";
+  std::remove(wave.c_str());
   child_result r = run_child(TX_TB_EXE, {"--stop-time=2ms", "--wave=" + wave}, out_to::file,
                              {"IGNORE_SIGINT"}, interrupt_when_running, wave + "I");
   EXPECT_EQ(r.status, 0);
