@@ -145,11 +145,13 @@ void put_sleb128(int32_t v) { put_lsleb128(v); }
 void put_marker(const char* name) { put_bytes(name, 4); }
 
 // A section marker, entered in the directory with its position.
-// The directory's 32-bit field of a position; a position past it makes the
-// file a write error, never a wrapped number.
+// The directory's 32-bit field of a position. A position past it makes the
+// file a write error and is written as -1, which no position is, never as a
+// wrapped number.
 int32_t position() {
-  if (st.written > st.position_limit) st.position_overflow = true;
-  return static_cast<int32_t>(st.written & INT32_MAX);
+  if (st.written <= st.position_limit) return static_cast<int32_t>(st.written);
+  st.position_overflow = true;
+  return -1;
 }
 
 void wave_section(const char* name) {

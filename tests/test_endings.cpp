@@ -338,6 +338,9 @@ TEST(Endings, APositionPastTheDirectoryFieldIsAWriteError) {
                   {"TARN_WAVE_LIMIT=" + std::to_string(c.limit)});
     EXPECT_EQ(l.status, c.status);
     EXPECT_EQ(l.err, c.err);
+    // The position that does not fit is written as -1.
+    const std::string g = read_file(wave);
+    EXPECT_EQ(fixed32(g, g.size() - 4), c.status == 0 ? dir : 0xffffffffu);
   }
 }
 
