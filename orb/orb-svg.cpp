@@ -8,6 +8,7 @@
 #include "orb-astdio.hpp"
 #include "orb-avhpi.hpp"
 #include "orb-errors.hpp"
+#include "orb-options.hpp"
 #include "orb-processes.hpp"
 #include "orb-rtis_types.hpp"
 #include "orb-vstrings.hpp"
@@ -680,14 +681,14 @@ void svg_cycle() { sample(processes::cycle_time); }
 // Draws the picture and closes the stream; false on a write error.
 bool write_picture() {
   st.written = true;
-  bool ok = true;
-  if (st.started) ok = render(st.pic, st.out);
+  // Before the start hooks the picture has no row, but it is a picture.
+  bool ok = render(st.pic, st.out);
   ok = std::ferror(st.out) == 0 && ok;
   ok = (st.out == stdout ? std::fflush(st.out) : std::fclose(st.out)) == 0 && ok;
   return ok;
 }
 
-// A run that ends without the finish hooks still gets its picture.
+// A run that ends before the finish hooks are armed closes the file.
 void write_at_exit() {
   if (st.out != nullptr && !st.written) write_picture();
 }
@@ -702,7 +703,7 @@ bool svg_option(const char* opt) {
     errors::error_e(name);
   }
   st.out = f;
-  st.file_name = name;
+  st.file_name = f == __tarn_get_stdout() ? errors::standard_output : name;
   std::atexit(write_at_exit);
   return true;
 }
@@ -727,14 +728,11 @@ void svg_start() {
 
 void svg_end() {
   if (st.out == nullptr || st.written) return;
-  // The last cycle of a run that ran out of events is not followed by the
-  // cycle hooks: its changes are taken here.
+  // A run that ends within a time step (a failure, --stop-delta) has not
+  // run the cycle hooks for it: its changes are taken here.
   tarn_time t = processes::cycle_time;
-  if (t > st.last_sampled && t != std_time_high) sample(t);
-  if (!write_picture()) {
-    errors::error_c("cannot write ");
-    errors::error_e(st.file_name);
-  }
+  if (!options::flag_no_run && t > st.last_sampled && t != std_time_high) sample(t);
+  if (!write_picture()) errors::write_error(st.file_name);
 }
 }  // namespace
 

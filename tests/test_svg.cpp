@@ -616,6 +616,17 @@ TEST(Svg, EveryEndingLeavesACompletePicture) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "tx_tb:error: simulation stopped by --stop-delta\n");
   EXPECT_EQ(rows_of(parse_svg(read_file(file))).size(), 20u);
+
+  // A start hook that fails before the rows are known: a picture without rows.
+  file = tmp + "sdf.svg";
+  r = run_program(TX_TB_EXE, {"--sdf=x.sdf", "--svg=" + file}, {}, "tx_tb");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(rows_of(parse_svg(read_file(file))).empty());
+  // An option refused after --svg=: the same.
+  file = tmp + "refused.svg";
+  r = run_program(TX_TB_EXE, {"--svg=" + file, "--no-such"}, {}, "tx_tb");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(rows_of(parse_svg(read_file(file))).empty());
 }
 
 // ------------------------------------------------------------ pictures made here
