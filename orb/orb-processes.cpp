@@ -441,6 +441,7 @@ int32_t protected_call(run_proc proc, bool raised) {
   st.run_env_serial++;
   st.run_env_en = raised ? 1 : 0;
   if (setjmp(st.run_env) != 0) {
+    orb_stack_landed();
     st.run_env_en = 0;
     return RUN_FAILURE;
   }

@@ -14,6 +14,7 @@
 #include "orb-unithread.hpp"
 
 #if defined(ORB_SANITIZE)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -209,6 +210,10 @@ struct fiber_state {
   bool leaving = false;   // a fatal error left a stack by longjmp
   const void* resumer_bottom = nullptr;
   size_t resumer_size = 0;
+  // How deep a plain context was when it last switched to a process stack:
+  // a longjmp from that stack back into the plain one leaves the frames
+  // down to there, whose redzones the sanitizer does not know are gone.
+  const char* plain_depth = nullptr;
 } fb;
 
 // A fatal error in a process leaves its stack for the resumer's (the
@@ -249,6 +254,7 @@ void orb_stack_switch(orb_stack_handle to, orb_stack_handle from) {
     bottom = reinterpret_cast<const void*>(last - (size - 1));
   }
   void* fake_stack = nullptr;
+  if (!from_stack) fb.plain_depth = static_cast<const char*>(__builtin_frame_address(0)) - 4096;
   __sanitizer_start_switch_fiber(&fake_stack, bottom, size);
   orb_stack_switch_raw(to, from);
   const void* from_bottom = nullptr;
@@ -256,13 +262,30 @@ void orb_stack_switch(orb_stack_handle to, orb_stack_handle from) {
   __sanitizer_finish_switch_fiber(fake_stack, &from_bottom, &from_size);
   arrived(from_stack, from_bottom, from_size);
 }
+
+namespace {
+void landed() {
+  if (!fb.leaving) return;
+  fb.leaving = false;
+  __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
+  const char here = 0;
+  const auto sp = reinterpret_cast<uintptr_t>(&here);
+  const auto bottom = reinterpret_cast<uintptr_t>(fb.resumer_bottom);
+  fb.on_stack = !(sp >= bottom && sp - bottom < fb.resumer_size);
+  // Below this frame the stack is dead: the frames the jump left go.
+  if (!fb.on_stack && fb.plain_depth != nullptr && fb.plain_depth < &here)
+    __asan_unpoison_memory_region(fb.plain_depth, static_cast<size_t>(&here - fb.plain_depth));
+}
+}  // namespace
 #else
 namespace {
 void leave_for_resumer() {}
+void landed() {}
 }  // namespace
 #endif
 
 void orb_stack_leave() { leave_for_resumer(); }
+void orb_stack_landed() { landed(); }
 
 // Entered from the first frame of a new stack.
 __attribute__((visibility("hidden"))) void orb_stack_run(orb_stack_func func, void* arg) {

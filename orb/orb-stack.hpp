@@ -23,4 +23,7 @@ void orb_stack_new_thread();
 // Called by the fatal path before it may leave the running stack by
 // longjmp: lets a sanitizer build follow the jump.
 void orb_stack_leave();
+// Called where such a longjmp lands: a sanitizer build finishes the switch
+// there and forgets the frames the jump left on the stack it landed on.
+void orb_stack_landed();
 }
