@@ -511,7 +511,7 @@ bool render(const picture& p, FILE* out) {
     scope = p.rows[i].scope;
     height += row_height;
   }
-  double label_width = static_cast<double>(longest) * char_width + 20;
+  double label_width = static_cast<double>(longest) * char_width + 28;
   if (label_width > 360) label_width = 360;
   canvas c{out, &p, label_width, picture_width - right_margin,
            p.to > p.from ? static_cast<double>(p.to - p.from) : 1};
