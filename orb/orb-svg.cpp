@@ -168,14 +168,25 @@ void put_attr(const canvas& c, const char* name, double v) {
   std::fputc('"', c.out);
 }
 
+// A name as XML text. Names are Latin-1 (extended identifiers may hold any
+// graphic character): the upper half goes as character references, so that
+// the file stays UTF-8; control characters, which XML cannot hold, as '?'.
 void put_escaped(const canvas& c, const char* text) {
   for (const char* s = text; *s != 0; s++) {
-    switch (*s) {
+    auto b = static_cast<unsigned char>(*s);
+    switch (b) {
       case '&': put(c, "&amp;"); break;
       case '<': put(c, "&lt;"); break;
       case '>': put(c, "&gt;"); break;
       case '"': put(c, "&quot;"); break;
-      default: std::fputc(*s, c.out);
+      default:
+        if (b >= 0x80) {
+          put(c, "&#");
+          put_int(c, b);
+          put(c, ";");
+        } else {
+          std::fputc(b < 0x20 || b == 0x7f ? '?' : b, c.out);
+        }
     }
   }
 }

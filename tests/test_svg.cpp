@@ -727,6 +727,19 @@ TEST(Svg, RecordingKeepsChangesOnlyAndTheValueAtTheWindowStart) {
   EXPECT_EQ(r.times[2], 600 * ns);
 }
 
+// Extended identifiers may hold any Latin-1 graphic character.
+TEST(Svg, NamesAreEscapedForXml) {
+  made_picture m(0, 100 * ns);
+  const std::string name = "\\a<b>&\"c\xe9\\";
+  uint8_t v = 1;
+  orb::svg::record(m.p, m.add(name.c_str(), VCD_BIT, 1), 0, &v);
+  std::string text = m.render();
+  std::vector<row_view> rows = rows_of(parse_svg(text));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].path, name);
+  EXPECT_EQ(text.find('\xe9'), std::string::npos);  // UTF-8 throughout
+}
+
 // A row of n changes of a bit, every `step` from `first`.
 void toggle(orb::svg::picture& p, orb::svg::row& r, int32_t n, int64_t first, int64_t step) {
   uint8_t v = 0;
