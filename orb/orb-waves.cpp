@@ -868,13 +868,17 @@ const hooks_type wave_hooks{wave_option, wave_help, wave_init, wave_start, wave_
 
 rti_context type_context(tarn_rti_access rti, rti_context ctxt) {
   if (rti->kind == TARN_RTIK_TYPE_B2 || rti->kind == TARN_RTIK_TYPE_E8) return null_context;
-  if (rti->max_depth < rti->depth) internal_error("orb.waves.find_type");
   // Bounds computed at elaboration in the instance: one entry per instance,
   // under the context the object was found in (the one its bounds are read
   // from).
   if (is_complex_array_subtype(rti)) return ctxt;
-  if (rti->max_depth == 0 || rtis_addr::is_null(ctxt)) return null_context;
-  while (ctxt.block->common.depth > rti->max_depth) ctxt = rtis_addr::get_parent_context(ctxt);
+  // A type whose range lies in an instance memory (depth above 0) belongs
+  // to the instance at its own depth even though its max_depth says 0, as
+  // every record of the compiled designs does: keying it with the null
+  // context would lose the instance its range is read from.
+  uint8_t level = rti->max_depth < rti->depth ? rti->depth : rti->max_depth;
+  if (level == 0 || rtis_addr::is_null(ctxt)) return null_context;
+  while (ctxt.block->common.depth > level) ctxt = rtis_addr::get_parent_context(ctxt);
   return ctxt;
 }
 
