@@ -60,6 +60,7 @@
 //     signal r : pair := (0, '0');
 //     signal pa : pair_arr := ((0, '0'), (0, '0'));
 //     signal gr : grid := (('0', '1'), ('1', '0'));
+//     signal bev : boolean := false;
 //   begin
 //     u_c : unit generic map (w => 2)
 //       port map (clk, cnt, b, up, io, m, flag, bv, st, dn, r);
@@ -78,6 +79,7 @@
 //         gr (0, 0) <= not gr (0, 0);
 //       end if;
 //     end process;
+//     watch : process (clk) begin bev <= b'event; end process;
 //   end architecture;
 #include <cstddef>
 #include <iterator>
@@ -183,6 +185,7 @@ struct tb_instance {
   tarn_signal_ptr r[2];
   tarn_signal_ptr pa[4];  // pa(1).n, pa(1).b, pa(2).n, pa(2).b
   tarn_signal_ptr gr[4];  // gr(0,0), gr(0,1), gr(1,0), gr(1,1)
+  tarn_signal_ptr bev;
   tb_u_c_area u_c;
   tarn_component_link_type e0;
   struct {
@@ -192,6 +195,9 @@ struct tb_instance {
     uint8_t unused;
   } io_p;
   tb_count_area count;
+  struct {
+    uint8_t bev;
+  } watch;
 };
 static_assert(offsetof(tb_instance, link) == 0 && offsetof(tb_u_c_area, link) == 0);
 
@@ -425,6 +431,7 @@ TB_SIG(m, std__standard__integer__RTI)
 TB_SIG(r, pair_rti)
 TB_SIG(pa, pair_arr_rti)
 TB_SIG(gr, grid_rti)
+TB_SIG(bev, std__standard__boolean__RTI)
 #undef TB_SIG
 
 const tarn_rtin_instance tb_u_c{.common = hdr(TARN_RTIK_INSTANCE, 1),
@@ -448,14 +455,15 @@ const tarn_rtin_instance tb_e0{.common = hdr(TARN_RTIK_INSTANCE, 1),
 TB_PROC(clk_p)
 TB_PROC(io_p)
 TB_PROC(count)
+TB_PROC(watch)
 #undef TB_PROC
 
 const tarn_rti_access tb_sim_children[] = {
     &unit_comp.common, &tb_clk.common, &tb_cnt.common, &tb_flag.common, &tb_b.common,
     &tb_nb.common,     &tb_bv.common,  &tb_ch.common,  &tb_st.common,   &tb_up.common,
     &tb_dn.common,     &tb_io.common,  &tb_m.common,   &tb_r.common,    &tb_pa.common,
-    &tb_gr.common,     &tb_u_c.common, &tb_e0.common,  &tb_clk_p.common, &tb_io_p.common,
-    &tb_count.common};
+    &tb_gr.common,     &tb_bev.common, &tb_u_c.common, &tb_e0.common,  &tb_clk_p.common,
+    &tb_io_p.common,   &tb_count.common, &tb_watch.common};
 const tarn_rtin_block tb_sim{.common = hdr(TARN_RTIK_ARCHITECTURE, 1),
                              .name = "sim",
                              .loc = 0,
@@ -531,6 +539,12 @@ void tb_count_proc(void* instance) {
   assign_direct_i32(t->pa[2], &d.pa2_n, pa1_n);
   assign_direct_b2(t->pa[3], &d.pa2_b, pa1_b);
   assign_direct_b2(t->gr[0], &d.gr00, !t->gr[0]->value.b2);
+}
+
+// bev <= b'event: b changes one delta after the edges, never with them.
+void tb_watch_proc(void* instance) {
+  auto* t = static_cast<tb_instance*>(instance);
+  assign_direct_b2(t->bev, &t->watch.bev, t->b->event);
 }
 
 // ---------------------------------------------------------------- elaboration
@@ -631,6 +645,8 @@ void tb_elab(tb_instance* t) {
   name(tb_gr, t);
   const uint8_t gr_init[4] = {0, 1, 1, 0};
   for (int i = 0; i < 4; i++) t->gr[i] = b2_sig(gr_init[i]);
+  name(tb_bev, t);
+  t->bev = b2_sig(0);
 
   // u_c : unit generic map (w => 2) port map (...)
   tb_u_c_area& c = t->u_c;
@@ -665,6 +681,9 @@ void tb_elab(tb_instance* t) {
   __tarn_signal_direct_driver(t->pa[2], &d.pa2_n);
   __tarn_signal_direct_driver(t->pa[3], &d.pa2_b);
   __tarn_signal_direct_driver(t->gr[0], &d.gr00);
+  __tarn_process_add_sensitivity(t->clk);
+  __tarn_sensitized_process_register(t, tb_watch_proc, &tb_watch, &t->watch);
+  __tarn_signal_direct_driver(t->bev, &t->watch.bev);
   __tarn_process_add_sensitivity(t->clk);
 }
 
