@@ -1,7 +1,9 @@
 // A VPI library for the second test design: it walks every net with its
 // range and value, and at 10 ns writes a value into the nets of each kind
 // and reads them back; at 15 and 20 ns it reads them again, and it reports
-// the time at the end of the simulation.
+// the time at the end of the simulation. With VPI_TYPES=end in the
+// environment it only reports that time, for designs without RTI.
+#include <cstdlib>
 #include <cstring>
 
 #include "orb-vpi.hpp"
@@ -97,9 +99,12 @@ PLI_INT32 end_of_simulation(s_cb_data*) {
 
 void startup() {
   s_cb_data cb{};
-  cb.reason = cbEndOfCompile;
-  cb.cb_rtn = end_of_compile;
-  vpi_register_cb(&cb);
+  const char* mode = std::getenv("VPI_TYPES");
+  if (mode == nullptr || std::strcmp(mode, "end") != 0) {
+    cb.reason = cbEndOfCompile;
+    cb.cb_rtn = end_of_compile;
+    vpi_register_cb(&cb);
+  }
   cb.reason = cbEndOfSimulation;
   cb.cb_rtn = end_of_simulation;
   vpi_register_cb(&cb);
