@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "orb-rtis.hpp"
 #include "run_program.hpp"
 
@@ -194,6 +196,21 @@ TEST(TypesVcd, EveryValueKindAndTheTypesWithoutForm) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, stopped);
   EXPECT_EQ(read_file(file), expected_vcd);
+}
+
+// The gzip writer gives the same text.
+TEST(TypesVcd, GzipFileHoldsTheSameText) {
+  const std::string file = tmp + "types.vcd.gz";
+  program_result r = run_types({"--vcd-nodate", "--stop-time=35ns", "--vcdgz=" + file});
+  EXPECT_EQ(r.status, 0);
+  std::string text;
+  gzFile z = gzopen(file.c_str(), "rb");
+  ASSERT_NE(z, nullptr);
+  char buf[4096];
+  int n;
+  while ((n = gzread(z, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  gzclose(z);
+  EXPECT_EQ(text, expected_vcd);
 }
 
 // ---------------------------------------------------------------- wave file
@@ -530,8 +547,10 @@ struct wave_file {
   }
 };
 
+// Each test its own file: the tests of a tree run at once.
 wave_file run_wave() {
-  const std::string file = tmp + "types.wave";
+  const std::string file =
+      tmp + testing::UnitTest::GetInstance()->current_test_info()->name() + ".wave";
   program_result r = run_types({"--stop-time=35ns", "--wave=" + file});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, stopped);
@@ -882,6 +901,32 @@ TEST(TypesDisplays, SignalMapNamesEveryScalar) {
   expected.push_back(".types_tb(sim).e0@leaf(rtl).a");
   expected.push_back(".types_tb(sim).e0@leaf(rtl).y");
   EXPECT_EQ(names, expected);
+}
+
+// The signal table in creation order: the top's scalars (clk, cnt, flag,
+// b, nb, bv x4, ch, st, up x4, dn x4, io, m, r x2, pa x4, gr x4, bev), then
+// the generates' gf x2 and gi. io has the two drivers of u_c.p and io_p and
+// is resolved; gr's last three elements, gf and gi have no driver.
+TEST(TypesDisplays, SignalTableCountsDriversOfEachSignal) {
+  program_result r = run_types({"--stop-time=5ns", "--disp-signals-table"});
+  EXPECT_EQ(r.status, 0);
+  std::string expected;
+  for (int i = 0; i <= 34; i++) {
+    bool undriven = (i >= 28 && i <= 30) || i >= 32;
+    std::string tail = i == 19 ? "-3 smode: signal #prt: 0 #drv: 2 resolved"
+                       : undriven ? "0 smode: signal #prt: 0 #drv: 0"
+                                  : "-2 smode: signal #prt: 0 #drv: 1";
+    expected += std::to_string(i) + ": net: " + tail + "\n";
+  }
+  // Addresses differ from run to run.
+  std::string got;
+  std::istringstream lines(r.out);
+  for (std::string l; std::getline(lines, l);) {
+    size_t a = l.find(": "), b = l.find(" net:");
+    if (a != std::string::npos && b != std::string::npos) l.erase(a + 1, b - a - 1);
+    got += l + "\n";
+  }
+  EXPECT_EQ(got, expected);
 }
 
 // ---------------------------------------------------------------- VPI
