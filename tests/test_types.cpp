@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "orb-rtis.hpp"
+#include "orb-waves.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -555,6 +556,45 @@ wave_file run_wave() {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, stopped);
   return wave_file(read_file(file));
+}
+
+// A type whose range lies in an instance memory (depth 1) while its
+// max_depth says 0, as the design's for-generate range does: keyed by the
+// instance at its depth, reached from a context one level deeper; a type
+// of static storage stays shared.
+TEST(TypesWave, TypeInAnInstanceIsKeyedByThatInstance) {
+  constexpr tarn_rtin_subtype_scalar in_instance{.common = {TARN_RTIK_SUBTYPE_SCALAR, 1, 0, 0},
+                                                 .name = nullptr,
+                                                 .basetype = nullptr,
+                                                 .range_loc = 0};
+  constexpr tarn_rtin_subtype_scalar static_range{.common = {TARN_RTIK_SUBTYPE_SCALAR, 0, 0, 0},
+                                                  .name = nullptr,
+                                                  .basetype = nullptr,
+                                                  .range_loc = 0};
+  static const tarn_rtin_block arch{.common = {TARN_RTIK_ARCHITECTURE, 1, 0, 0},
+                                    .name = "a",
+                                    .loc = 0,
+                                    .parent = nullptr,
+                                    .size = 32,
+                                    .nbr_child = 0,
+                                    .children = nullptr};
+  static const tarn_rtin_block proc{.common = {TARN_RTIK_PROCESS, 2, 0, 0},
+                                    .name = "p",
+                                    .loc = 8,
+                                    .parent = &arch.common,
+                                    .size = 4,
+                                    .nbr_child = 0,
+                                    .children = nullptr};
+  char mem[32];
+  rti_context inst{mem, &arch}, in_proc{mem + 8, &proc};
+  for (rti_context from : {inst, in_proc}) {
+    rti_context k = orb::waves::type_context(&in_instance.common, from);
+    EXPECT_EQ(k.base, static_cast<void*>(mem));
+    EXPECT_EQ(k.block, &arch);
+    k = orb::waves::type_context(&static_range.common, from);
+    EXPECT_EQ(k.base, nullptr);
+    EXPECT_EQ(k.block, nullptr);
+  }
 }
 
 TEST(TypesWave, TypeTableHoldsEveryKindWithItsRanges) {
