@@ -61,6 +61,7 @@
 //     signal pa : pair_arr := ((0, '0'), (0, '0'));
 //     signal gr : grid := (('0', '1'), ('1', '0'));
 //     signal bev : boolean := false;
+//     signal nul : std_logic_vector (0 downto 1);  -- a null range
 //   begin
 //     u_c : unit generic map (w => 2)
 //       port map (clk, cnt, b, up, io, m, flag, bv, st, dn, r);
@@ -286,6 +287,7 @@ const tarn_rtin_block pkg{.common = hdr(TARN_RTIK_PACKAGE, 1),
 ARRAY_SUBTYPE(slv_2_to_5, ieee__std_logic_1164__std_logic_vector__RTI, 2, 5, DIR_TO, 4)
 ARRAY_SUBTYPE(slv_10_downto_7, ieee__std_logic_1164__std_logic_vector__RTI, 10, 7, DIR_DOWNTO, 4)
 ARRAY_SUBTYPE(bv_3_downto_0, std__standard__bit_vector__RTI, 3, 0, DIR_DOWNTO, 4)
+ARRAY_SUBTYPE(slv_0_downto_1, ieee__std_logic_1164__std_logic_vector__RTI, 0, 1, DIR_DOWNTO, 0)
 #undef ARRAY_SUBTYPE
 
 
@@ -432,6 +434,8 @@ TB_SIG(r, pair_rti)
 TB_SIG(pa, pair_arr_rti)
 TB_SIG(gr, grid_rti)
 TB_SIG(bev, std__standard__boolean__RTI)
+// No element: its location holds no signal.
+OBJ(tb_nul, SIGNAL, 1, none, "nul", offsetof(tb_instance, u_c), slv_0_downto_1)
 #undef TB_SIG
 
 const tarn_rtin_instance tb_u_c{.common = hdr(TARN_RTIK_INSTANCE, 1),
@@ -462,7 +466,7 @@ const tarn_rti_access tb_sim_children[] = {
     &unit_comp.common, &tb_clk.common, &tb_cnt.common, &tb_flag.common, &tb_b.common,
     &tb_nb.common,     &tb_bv.common,  &tb_ch.common,  &tb_st.common,   &tb_up.common,
     &tb_dn.common,     &tb_io.common,  &tb_m.common,   &tb_r.common,    &tb_pa.common,
-    &tb_gr.common,     &tb_bev.common, &tb_u_c.common, &tb_e0.common,  &tb_clk_p.common,
+    &tb_gr.common,     &tb_bev.common, &tb_nul.common, &tb_u_c.common, &tb_e0.common,  &tb_clk_p.common,
     &tb_io_p.common,   &tb_count.common, &tb_watch.common};
 const tarn_rtin_block tb_sim{.common = hdr(TARN_RTIK_ARCHITECTURE, 1),
                              .name = "sim",
@@ -647,6 +651,7 @@ void tb_elab(tb_instance* t) {
   for (int i = 0; i < 4; i++) t->gr[i] = b2_sig(gr_init[i]);
   name(tb_bev, t);
   t->bev = b2_sig(0);
+  name(tb_nul, t);
 
   // u_c : unit generic map (w => 2) port map (...)
   tb_u_c_area& c = t->u_c;

@@ -26,7 +26,8 @@ program_result run_types(const std::vector<std::string>& args) { return run_prog
 
 // Identifier codes from "!" in declaration order; the top's own signals
 // first, then u_c, its generates, then e0. ch, st (enumerations), r, pa
-// (records), gr (two dimensions) and gi (character) have no VCD form.
+// (records), gr (two dimensions), gi (character) and nul (a null range)
+// have no VCD form.
 constexpr const char* expected_vcd = R"($version
   TARN v0
 $end
@@ -49,6 +50,7 @@ $comment r is not handled $end
 $comment pa is not handled $end
 $comment gr is not handled $end
 $var reg 1 + bev $end
+$comment nul is not handled $end
 $scope module u_c $end
 $var reg 1 , clk $end
 $var integer 32 - n $end
@@ -392,8 +394,12 @@ struct wave_file {
         return;
       case TARN_RTIK_SUBTYPE_ARRAY:
       case TARN_RTIK_SUBTYPE_ARRAY_PTR: {
+        // The length of each range from its direction: 0 for a null range.
         int64_t count = 1;
-        for (const std::vector<int64_t>& rg : r.ranges) count *= (rg[1] > rg[2] ? rg[1] - rg[2] : rg[2] - rg[1]) + 1;
+        for (const std::vector<int64_t>& rg : r.ranges) {
+          int64_t len = (rg[0] & 128) != 0 ? rg[1] - rg[2] + 1 : rg[2] - rg[1] + 1;
+          count *= len > 0 ? len : 0;
+        }
         std::vector<int> one;
         scalars(types.at(static_cast<size_t>(r.base)).base, one);
         for (int64_t i = 0; i < count; i++) out.insert(out.end(), one.begin(), one.end());
@@ -647,6 +653,7 @@ TEST(TypesWave, TypeTableHoldsEveryKindWithItsRanges) {
       {{"types_tb", "up"}, {{25 + to, 2, 5}}},
       {{"types_tb", "dn"}, {{25 + downto, 10, 7}}},
       {{"types_tb", "bv"}, {{25 + downto, 3, 0}}},
+      {{"types_tb", "nul"}, {{25 + downto, 0, 1}}},
       {{"types_tb", "u_c", "up"}, {{25 + to, 2, 5}}},
       {{"types_tb", "u_c", "dn"}, {{25 + downto, 10, 7}}},
   };
@@ -678,6 +685,7 @@ TEST(TypesWave, HierarchyGivesEachPortItsModeAndEachGenerateItsKind) {
       {{"types_tb", "pa"}, 16, 4},
       {{"types_tb", "gr"}, 16, 4},
       {{"types_tb", "bv"}, 16, 4},
+      {{"types_tb", "nul"}, 16, 0},
       {{"types_tb", "u_c"}, 6, 0},
       {{"types_tb", "u_c", "clk"}, 17, 1},
       {{"types_tb", "u_c", "n"}, 17, 1},
@@ -787,6 +795,7 @@ TEST(TypesDisplays, TreeWithPortsGenericsAndGenerates) {
   +-pa [signal]
   +-gr [signal]
   +-bev [signal]
+  +-nul [signal]
   +-u_c [instance]
   | +-clk [port in]
   | +-n [port in]
@@ -869,6 +878,7 @@ tarn_rtik_architecture, D=1: sim
  tarn_rtik_signal, D=1; pa: pair_arr := ((n => 0, b => '0'), (n => 0, b => '0'))
  tarn_rtik_signal, D=1; gr: grid := (('0', '1'), ('1', '0'))
  tarn_rtik_signal, D=1; bev: boolean := false
+ tarn_rtik_signal, D=1; nul: std_logic_vector (natural range 0 downto 1) := ()
  tarn_rtik_instance: u_c
   tarn_rtik_component: unit
    tarn_rtik_generic, D=2; w: integer := 2
