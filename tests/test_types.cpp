@@ -979,6 +979,65 @@ TEST(TypesDisplays, SignalTableCountsDriversOfEachSignal) {
   EXPECT_EQ(got, expected);
 }
 
+// The trace after the last cycle at 5 ns: one line per scalar, the path
+// and name once per object, the value images of each mode. The null-range
+// nul has no scalar and no line.
+TEST(TypesDisplays, TraceOfEverySignalAfterTheFirstEdge) {
+  program_result r = run_types({"--stop-time=5ns", "--trace-signals"});
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> last;  // first word and values of the last dump
+  std::istringstream lines(r.out);
+  for (std::string l; std::getline(lines, l);) {
+    if (l.rfind("Now is ", 0) == 0) {
+      last.clear();
+      continue;
+    }
+    EXPECT_TRUE(l[0] == '.' || l[0] == '(') << l;
+    EXPECT_EQ(l.find("nul"), std::string::npos) << l;
+    size_t v = l.find(" val=");
+    ASSERT_NE(v, std::string::npos) << l;
+    last.push_back(l.substr(0, l.find(' ')) + l.substr(v));
+  }
+  const std::vector<std::string> expected = {
+      ".types_tb(sim).clk val='1'; drv='1'",   ".types_tb(sim).cnt val=-1; drv=-1",
+      ".types_tb(sim).flag val=false; drv=false", ".types_tb(sim).b val='1'; drv='1'",
+      ".types_tb(sim).nb val='0'; drv='0'",     ".types_tb(sim).bv(3) val='1'; drv='1'",
+      "(2) val='0'; drv='0'",                   "(1) val='0'; drv='0'",
+      "(0) val='1'; drv='1'",                   ".types_tb(sim).ch val='b'; drv='b'",
+      ".types_tb(sim).st val=run; drv=run",     ".types_tb(sim).up(2) val='0'; drv='0'",
+      "(3) val='1'; drv='1'",                   "(4) val='-'; drv='-'",
+      "(5) val='U'; drv='U'",                   ".types_tb(sim).dn(10) val='U'; drv='U'",
+      "(9) val='0'; drv='0'",                   "(8) val='1'; drv='1'",
+      "(7) val='-'; drv='-'",                   ".types_tb(sim).io val='H'; drv='H'",
+      ".types_tb(sim).m val=0; drv=0",          ".types_tb(sim).r.n val=-2; drv=-2",
+      ".b val='0'; drv='0'",                    ".types_tb(sim).pa(1).n val=-2; drv=-2",
+      "(1).b val='0'; drv='0'",                 "(2).n val=0; drv=0",
+      "(2).b val='0'; drv='0'",                 ".types_tb(sim).gr(0,0) val='1'; drv='1'",
+      "(0,1) val='1'; drv='1'",                 "(1,0) val='1'; drv='1'",
+      "(1,1) val='0'; drv='0'",                 ".types_tb(sim).bev val=false; drv=false",
+  };
+  ASSERT_GE(last.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(last.begin(), last.begin() + static_cast<long>(expected.size())),
+            expected);
+}
+
+// The counts of --stats: 35 scalars (32 at the top, gf twice and gi);
+// gr's last three, gf and gi have no driver; io alone has two drivers (not
+// direct) and keeps its resolution; 28 direct drivers. Modes: 15 booleans
+// and bits, 13 enumerations, 7 integers. Six processes, four sensitized.
+TEST(TypesDisplays, StatisticsCountEachKind) {
+  program_result r = run_types({"--stop-time=20ns", "--stats"});
+  EXPECT_EQ(r.status, 0);
+  const char* lines[] = {
+      "Number of simple signals: 35\n",        "Number of non-driven simple signals: 6\n",
+      "Number of resolved simple signals: 1\n", "Number of multi-sourced signals: 1\n",
+      "Number of drivers: 30\n",               "Number of direct drivers: 28\n",
+      "  B2:   15\n  E8:   13\n  E32:  0\n  I32:  7\n  I64:  0\n  F64:  0\n",
+      "Number of processes: 6\n",              "Number of sensitized processes: 4\n",
+  };
+  for (const char* l : lines) EXPECT_NE(r.out.find(l), std::string::npos) << l;
+}
+
 // ---------------------------------------------------------------- VPI
 
 // At 10 ns the library writes one net of each kind; an integer net has no
