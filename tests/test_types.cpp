@@ -247,6 +247,7 @@ struct wave_file {
   std::vector<type_rec> types{1};
   std::vector<std::pair<int, int>> known;
   std::vector<element> hierarchy;
+  int64_t nbr_scopes = 0, nbr_scope_signals = 0, nbr_signals = 0;
   std::vector<int> mode_of{0};  // per signal number: the scalar type's kind
   std::vector<int64_t> snapshot{0};
   struct cycle {
@@ -491,9 +492,9 @@ struct wave_file {
     }
     expect("HIE");
     EXPECT_EQ(fixed(4), 0);
-    fixed(4);
-    fixed(4);
-    fixed(4);
+    nbr_scopes = fixed(4);
+    nbr_scope_signals = fixed(4);
+    nbr_signals = fixed(4);
     read_elements(hierarchy, true);
     expect("EOH");
     expect("SNP");
@@ -707,6 +708,12 @@ TEST(TypesWave, HierarchyGivesEachPortItsModeAndEachGenerateItsKind) {
     EXPECT_EQ(e->kind, c.kind) << c.path.back();
     EXPECT_EQ(e->signals.size(), c.nbr_signals) << c.path.back();
   }
+  // Regions: u_c, e0 and the four processes of the top, the two
+  // iterations, g_if and p of u_c, P0 of e0. Declarations: the top's 17
+  // signals, u_c's 11 ports, gf twice and gi, e0's 2 ports. 35 scalars.
+  EXPECT_EQ(w.nbr_scopes, 11);
+  EXPECT_EQ(w.nbr_scope_signals, 33);
+  EXPECT_EQ(w.nbr_signals, 35);
   // The two iterations of g_for, each with its parameter and its signal.
   const element* u_c = w.find({"types_tb", "u_c"});
   std::vector<int64_t> iters;
@@ -842,6 +849,49 @@ std.standard [package]
 ieee.std_logic_1164 [package]
 work.types_pkg [package]
 )");
+}
+
+// The lower levels keep the instances and generates (and the processes at
+// =proc) in the order of the full tree.
+TEST(TypesDisplays, TreeOfProcessesAndOfInstances) {
+  const std::string proc = R"(types_tb [entity]
+`-sim [arch]
+  +-u_c [instance]
+  | `-unit [entity]
+  |   `-rtl [arch]
+  |     +-g_for(0) [for-generate]
+  |     +-g_for(1) [for-generate]
+  |     +-g_if [if-generate true]
+  |     `-p [process]
+  +-e0 [instance]
+  | `-leaf [entity]
+  |   `-rtl [arch]
+  |     `-P0 [process]
+  +-clk_p [process]
+  +-io_p [process]
+  +-count [process]
+  `-watch [process]
+std.standard [package]
+ieee.std_logic_1164 [package]
+work.types_pkg [package]
+)";
+  const std::string inst = R"(types_tb [entity]
+`-sim [arch]
+  +-u_c [instance]
+  | `-unit [entity]
+  |   `-rtl [arch]
+  |     +-g_for(0) [for-generate]
+  |     +-g_for(1) [for-generate]
+  |     `-g_if [if-generate true]
+  `-e0 [instance]
+    `-leaf [entity]
+      `-rtl [arch]
+std.standard [package]
+ieee.std_logic_1164 [package]
+work.types_pkg [package]
+)";
+  EXPECT_EQ(run_types({"--no-run", "--disp-tree=proc"}).out, proc);
+  EXPECT_EQ(run_types({"--no-run", "--disp-tree=inst"}).out, inst);
 }
 
 // The dump of the design's own records, after the packages of the library.
