@@ -602,6 +602,10 @@ TEST(TypesWave, TypeInAnInstanceIsKeyedByThatInstance) {
     EXPECT_EQ(k.base, nullptr);
     EXPECT_EQ(k.block, nullptr);
   }
+  // Another instance of the same architecture: another key.
+  char other[32];
+  rti_context k = orb::waves::type_context(&in_instance.common, {other + 8, &proc});
+  EXPECT_EQ(k.base, static_cast<void*>(other));
 }
 
 TEST(TypesWave, TypeTableHoldsEveryKindWithItsRanges) {
