@@ -207,10 +207,8 @@ static_assert(offsetof(tb_instance, link) == 0 && offsetof(tb_u_c_area, link) ==
 const tarn_rtin_library lib_work{.common = hdr(TARN_RTIK_LIBRARY), .name = "work"};
 
 constexpr tarn_rti_name state_names[] = {"idle", "run", "done"};
-const tarn_rtin_type_enum state_t_rti{.common = hdr(TARN_RTIK_TYPE_E8),
-                                      .name = "state_t",
-                                      .nbr = 3,
-                                      .names = state_names};
+const tarn_rtin_type_enum state_t_rti{
+    .common = hdr(TARN_RTIK_TYPE_E8), .name = "state_t", .nbr = 3, .names = state_names};
 
 struct pair_value {
   int32_t n;
@@ -227,10 +225,8 @@ const tarn_rtin_element pair_b{.common = hdr(TARN_RTIK_ELEMENT),
                                .val_off = offsetof(pair_value, b),
                                .sig_off = sizeof(tarn_signal_ptr)};
 const tarn_rti_access pair_elements[] = {&pair_n.common, &pair_b.common};
-const tarn_rtin_type_record pair_rti{.common = hdr(TARN_RTIK_TYPE_RECORD),
-                                     .name = "pair",
-                                     .nbrel = 2,
-                                     .elements = pair_elements};
+const tarn_rtin_type_record pair_rti{
+    .common = hdr(TARN_RTIK_TYPE_RECORD), .name = "pair", .nbrel = 2, .elements = pair_elements};
 
 const tarn_rti_access integer_index[] = {&std__standard__integer__RTI.common};
 const tarn_rtin_type_array pair_arr_bt{.common = hdr(TARN_RTIK_TYPE_ARRAY),
@@ -264,9 +260,8 @@ const tarn_rtin_subtype_array grid_rti{.common = hdr(TARN_RTIK_SUBTYPE_ARRAY),
                                        .valsize = 4,
                                        .sigsize = 4 * sizeof(tarn_signal_ptr)};
 
-const tarn_rti_access pkg_children[] = {&state_t_rti.common, &pair_rti.common,
-                                        &pair_arr_bt.common, &pair_arr_rti.common,
-                                        &grid_bt.common,     &grid_rti.common};
+const tarn_rti_access pkg_children[] = {&state_t_rti.common,  &pair_rti.common, &pair_arr_bt.common,
+                                        &pair_arr_rti.common, &grid_bt.common,  &grid_rti.common};
 const tarn_rtin_block pkg{.common = hdr(TARN_RTIK_PACKAGE, 1),
                           .name = "types_pkg",
                           .loc = 0,
@@ -276,13 +271,13 @@ const tarn_rtin_block pkg{.common = hdr(TARN_RTIK_PACKAGE, 1),
                           .children = pkg_children};
 
 // Anonymous subtypes of objects declared with an index constraint.
-#define ARRAY_SUBTYPE(var, base, left, right, dir, len)                                   \
-  constexpr tarn_range_i32 var##_bounds{left, right, dir, len};                          \
-  const tarn_rtin_subtype_array var{.common = hdr(TARN_RTIK_SUBTYPE_ARRAY),              \
-                                    .name = nullptr,                                     \
-                                    .basetype = &(base).common,                          \
-                                    .bounds = TARN_RTI_STATIC_LOC(var##_bounds),         \
-                                    .valsize = len,                                      \
+#define ARRAY_SUBTYPE(var, base, left, right, dir, len)                          \
+  constexpr tarn_range_i32 var##_bounds{left, right, dir, len};                  \
+  const tarn_rtin_subtype_array var{.common = hdr(TARN_RTIK_SUBTYPE_ARRAY),      \
+                                    .name = nullptr,                             \
+                                    .basetype = &(base).common,                  \
+                                    .bounds = TARN_RTI_STATIC_LOC(var##_bounds), \
+                                    .valsize = len,                              \
                                     .sigsize = (len) * sizeof(tarn_signal_ptr)};
 ARRAY_SUBTYPE(slv_2_to_5, ieee__std_logic_1164__std_logic_vector__RTI, 2, 5, DIR_TO, 4)
 ARRAY_SUBTYPE(slv_10_downto_7, ieee__std_logic_1164__std_logic_vector__RTI, 10, 7, DIR_DOWNTO, 4)
@@ -290,36 +285,33 @@ ARRAY_SUBTYPE(bv_3_downto_0, std__standard__bit_vector__RTI, 3, 0, DIR_DOWNTO, 4
 ARRAY_SUBTYPE(slv_0_downto_1, ieee__std_logic_1164__std_logic_vector__RTI, 0, 1, DIR_DOWNTO, 0)
 #undef ARRAY_SUBTYPE
 
-
 // ---------------------------------------------------------------- unit
 
-#define OBJ(var, kind, depth, mode, nm, where, type)                                \
+// An object record; `mode` names its port mode (none for the others).
+#define OBJ(var, kind, depth, mode, nm, where, type)                                              \
   const tarn_rtin_object var{.common = hdr(TARN_RTIK_##kind, depth, tarn_rti_signal_mode_##mode), \
-                             .name = nm,                                            \
-                             .loc = where,                                          \
+                             .name = nm,                                                          \
+                             .loc = where,                                                        \
                              .obj_type = &(type).common};
-
-constexpr uint8_t tarn_rti_signal_mode_x = 0;  // not a signal: no mode bits
 
 // The port list of unit, once for the entity (depth 1, in the instance
 // memory) and once for the component (depth 2, in the component area).
-#define UNIT_PORTS(P, D, S)                                                      \
-  OBJ(P##w, GENERIC, D, x, "w", offsetof(S, w), std__standard__integer__RTI)      \
-  OBJ(P##clk, PORT, D, in, "clk", offsetof(S, clk), ieee__std_logic_1164__std_logic__RTI) \
-  OBJ(P##n, PORT, D, in, "n", offsetof(S, n), std__standard__integer__RTI)        \
-  OBJ(P##bt, PORT, D, in, "bt", offsetof(S, bt), std__standard__bit__RTI)         \
-  OBJ(P##up, PORT, D, in, "up", offsetof(S, up), slv_2_to_5)                      \
-  OBJ(P##io, PORT, D, inout, "io", offsetof(S, io), ieee__std_logic_1164__std_logic__RTI) \
-  OBJ(P##m, PORT, D, out, "m", offsetof(S, m), std__standard__integer__RTI)       \
-  OBJ(P##f, PORT, D, out, "f", offsetof(S, f), std__standard__boolean__RTI)       \
-  OBJ(P##bv, PORT, D, out, "bv", offsetof(S, bv), bv_3_downto_0)                  \
-  OBJ(P##st, PORT, D, out, "st", offsetof(S, st), state_t_rti)                    \
-  OBJ(P##dn, PORT, D, out, "dn", offsetof(S, dn), slv_10_downto_7)                \
-  OBJ(P##r, PORT, D, out, "r", offsetof(S, r), pair_rti)                          \
-  const tarn_rti_access P##children[] = {                                        \
-      &P##w.common, &P##clk.common, &P##n.common, &P##bt.common, &P##up.common,   \
-      &P##io.common, &P##m.common, &P##f.common, &P##bv.common, &P##st.common,    \
-      &P##dn.common, &P##r.common};
+#define UNIT_PORTS(P, D, S)                                                                     \
+  OBJ(P##w, GENERIC, D, none, "w", offsetof(S, w), std__standard__integer__RTI)                 \
+  OBJ(P##clk, PORT, D, in, "clk", offsetof(S, clk), ieee__std_logic_1164__std_logic__RTI)       \
+  OBJ(P##n, PORT, D, in, "n", offsetof(S, n), std__standard__integer__RTI)                      \
+  OBJ(P##bt, PORT, D, in, "bt", offsetof(S, bt), std__standard__bit__RTI)                       \
+  OBJ(P##up, PORT, D, in, "up", offsetof(S, up), slv_2_to_5)                                    \
+  OBJ(P##io, PORT, D, inout, "io", offsetof(S, io), ieee__std_logic_1164__std_logic__RTI)       \
+  OBJ(P##m, PORT, D, out, "m", offsetof(S, m), std__standard__integer__RTI)                     \
+  OBJ(P##f, PORT, D, out, "f", offsetof(S, f), std__standard__boolean__RTI)                     \
+  OBJ(P##bv, PORT, D, out, "bv", offsetof(S, bv), bv_3_downto_0)                                \
+  OBJ(P##st, PORT, D, out, "st", offsetof(S, st), state_t_rti)                                  \
+  OBJ(P##dn, PORT, D, out, "dn", offsetof(S, dn), slv_10_downto_7)                              \
+  OBJ(P##r, PORT, D, out, "r", offsetof(S, r), pair_rti)                                        \
+  const tarn_rti_access P##children[] = {                                                       \
+      &P##w.common, &P##clk.common, &P##n.common,  &P##bt.common, &P##up.common, &P##io.common, \
+      &P##m.common, &P##f.common,   &P##bv.common, &P##st.common, &P##dn.common, &P##r.common};
 
 UNIT_PORTS(unit_, 1, unit_instance)
 UNIT_PORTS(comp_, 2, tb_u_c_area)
@@ -337,7 +329,7 @@ const tarn_rtin_subtype_scalar g_for_range_rti{.common = hdr(TARN_RTIK_SUBTYPE_S
                                                .name = nullptr,
                                                .basetype = &std__standard__integer__BT__RTI.common,
                                                .range_loc = offsetof(unit_instance, g_for_range)};
-OBJ(g_for_k, ITERATOR, 2, x, "k", offsetof(unit_g_for_iter, k), g_for_range_rti)
+OBJ(g_for_k, ITERATOR, 2, none, "k", offsetof(unit_g_for_iter, k), g_for_range_rti)
 OBJ(g_for_gf, SIGNAL, 2, none, "gf", offsetof(unit_g_for_iter, gf), std__standard__integer__RTI)
 const tarn_rti_access g_for_children[] = {&g_for_k.common, &g_for_gf.common};
 const tarn_rtin_block g_for{.common = hdr(TARN_RTIK_FOR_GENERATE, 2),
@@ -448,14 +440,14 @@ const tarn_rtin_instance tb_e0{.common = hdr(TARN_RTIK_INSTANCE, 1),
                                .loc = offsetof(tb_instance, e0),
                                .parent = &tb_sim.common,
                                .instance = &leaf_entity.common};
-#define TB_PROC(nm)                                                    \
-  const tarn_rtin_block tb_##nm{.common = hdr(TARN_RTIK_PROCESS, 2),   \
-                                  .name = #nm,                         \
-                                  .loc = offsetof(tb_instance, nm),    \
-                                  .parent = &tb_sim.common,              \
-                                  .size = sizeof(tb_instance::nm),     \
-                                  .nbr_child = 0,                        \
-                                  .children = nullptr};
+#define TB_PROC(nm)                                                  \
+  const tarn_rtin_block tb_##nm{.common = hdr(TARN_RTIK_PROCESS, 2), \
+                                .name = #nm,                         \
+                                .loc = offsetof(tb_instance, nm),    \
+                                .parent = &tb_sim.common,            \
+                                .size = sizeof(tb_instance::nm),     \
+                                .nbr_child = 0,                      \
+                                .children = nullptr};
 TB_PROC(clk_p)
 TB_PROC(io_p)
 TB_PROC(count)
@@ -463,11 +455,11 @@ TB_PROC(watch)
 #undef TB_PROC
 
 const tarn_rti_access tb_sim_children[] = {
-    &unit_comp.common, &tb_clk.common, &tb_cnt.common, &tb_flag.common, &tb_b.common,
-    &tb_nb.common,     &tb_bv.common,  &tb_ch.common,  &tb_st.common,   &tb_up.common,
-    &tb_dn.common,     &tb_io.common,  &tb_m.common,   &tb_r.common,    &tb_pa.common,
-    &tb_gr.common,     &tb_bev.common, &tb_nul.common, &tb_u_c.common, &tb_e0.common,  &tb_clk_p.common,
-    &tb_io_p.common,   &tb_count.common, &tb_watch.common};
+    &unit_comp.common, &tb_clk.common,  &tb_cnt.common,   &tb_flag.common, &tb_b.common,
+    &tb_nb.common,     &tb_bv.common,   &tb_ch.common,    &tb_st.common,   &tb_up.common,
+    &tb_dn.common,     &tb_io.common,   &tb_m.common,     &tb_r.common,    &tb_pa.common,
+    &tb_gr.common,     &tb_bev.common,  &tb_nul.common,   &tb_u_c.common,  &tb_e0.common,
+    &tb_clk_p.common,  &tb_io_p.common, &tb_count.common, &tb_watch.common};
 const tarn_rtin_block tb_sim{.common = hdr(TARN_RTIK_ARCHITECTURE, 1),
                              .name = "sim",
                              .loc = 0,
@@ -567,8 +559,8 @@ void unit_elab(unit_instance* u) {
     const auto* port = reinterpret_cast<const tarn_rtin_object*>(c);
     auto* sigs = reinterpret_cast<tarn_signal_ptr*>(reinterpret_cast<char*>(u) + port->loc);
     size_t count = port == &unit_up || port == &unit_bv || port == &unit_dn ? 4
-                   : port == &unit_r                                          ? 2
-                                                                              : 1;
+                   : port == &unit_r                                        ? 2
+                                                                            : 1;
     for (size_t i = 0; i < count; i++) __tarn_signal_merge_rti(sigs[i], port);
   }
   // g_for : for k in 0 to w - 1

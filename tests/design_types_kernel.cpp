@@ -48,11 +48,17 @@ void on_cycle() {
 constexpr tarn_rti_common signal_hdr(uint8_t mode) {
   return {.kind = TARN_RTIK_SIGNAL, .depth = 0, .mode = mode, .max_depth = 0};
 }
-const tarn_rtin_object rti_s{.common = signal_hdr(0), .name = "s", .loc = 0,
+const tarn_rtin_object rti_s{.common = signal_hdr(0),
+                             .name = "s",
+                             .loc = 0,
                              .obj_type = &ieee__std_logic_1164__std_logic__RTI.common};
-const tarn_rtin_object rti_r{.common = signal_hdr(tarn_rti_signal_kind_register), .name = "r", .loc = 0,
+const tarn_rtin_object rti_r{.common = signal_hdr(tarn_rti_signal_kind_register),
+                             .name = "r",
+                             .loc = 0,
                              .obj_type = &ieee__std_logic_1164__std_logic__RTI.common};
-const tarn_rtin_object rti_p{.common = signal_hdr(tarn_rti_signal_mode_out), .name = "p", .loc = 0,
+const tarn_rtin_object rti_p{.common = signal_hdr(tarn_rti_signal_mode_out),
+                             .name = "p",
+                             .loc = 0,
                              .obj_type = &ieee__std_logic_1164__std_logic__RTI.common};
 
 struct instance {

@@ -20,7 +20,9 @@ namespace {
 const std::string tmp = testing::TempDir();
 const std::string stopped = std::string(TYPES_EXE) + ":info: simulation stopped by --stop-time\n";
 
-program_result run_types(const std::vector<std::string>& args) { return run_program(TYPES_EXE, args); }
+program_result run_types(const std::vector<std::string>& args) {
+  return run_program(TYPES_EXE, args);
+}
 
 // ---------------------------------------------------------------- VCD
 
@@ -221,9 +223,9 @@ TEST(TypesVcd, GzipFileHoldsTheSameText) {
 struct type_rec {
   int kind = 0;
   std::string name;
-  std::vector<std::string> literals;  // enumerations; record element names
-  int base = 0;                       // element type of an array, base of a subtype
-  std::vector<int> members;           // index types of an array, element types of a record
+  std::vector<std::string> literals;         // enumerations; record element names
+  int base = 0;                              // element type of an array, base of a subtype
+  std::vector<int> members;                  // index types of an array, element types of a record
   std::vector<std::vector<int64_t>> ranges;  // per range: kind byte, left, right
 };
 
@@ -646,9 +648,10 @@ TEST(TypesWave, TypeTableHoldsEveryKindWithItsRanges) {
             w.type_named("pair", TARN_RTIK_TYPE_RECORD));
   EXPECT_EQ(w.types[w.type_named("grid", TARN_RTIK_TYPE_ARRAY)].members.size(), 2u);
   // Known types: boolean, bit, std_ulogic, in that order.
-  EXPECT_EQ(w.known, (std::vector<std::pair<int, int>>{{1, w.type_named("boolean", TARN_RTIK_TYPE_B2)},
-                                                       {2, w.type_named("bit", TARN_RTIK_TYPE_B2)},
-                                                       {3, w.type_named("std_ulogic", TARN_RTIK_TYPE_E8)}}));
+  EXPECT_EQ(w.known,
+            (std::vector<std::pair<int, int>>{{1, w.type_named("boolean", TARN_RTIK_TYPE_B2)},
+                                              {2, w.type_named("bit", TARN_RTIK_TYPE_B2)},
+                                              {3, w.type_named("std_ulogic", TARN_RTIK_TYPE_E8)}}));
   // The anonymous subtypes of the vectors: offset bounds in both directions.
   struct Sub {
     std::vector<std::string> path;
@@ -668,7 +671,8 @@ TEST(TypesWave, TypeTableHoldsEveryKindWithItsRanges) {
     EXPECT_EQ(w.types[e->type].kind, TARN_RTIK_SUBTYPE_ARRAY) << s.path.back();
     EXPECT_EQ(w.types[e->type].ranges, s.ranges) << s.path.back();
   }
-  EXPECT_EQ(w.directory, (std::vector<std::string>{"STR", "TYP", "WKT", "HIE", "EOH", "SNP", "CYC", "DIR"}));
+  EXPECT_EQ(w.directory,
+            (std::vector<std::string>{"STR", "TYP", "WKT", "HIE", "EOH", "SNP", "CYC", "DIR"}));
 }
 
 // Element kinds: 16 signal, 17 in, 18 out, 19 inout, 13 process, 6 the
@@ -751,19 +755,44 @@ TEST(TypesWave, ValuesOfEveryModeAtEachTime) {
     std::vector<int64_t> values;
   };
   const Case cases[] = {
-      {"cnt", 0, {-2}},  {"cnt", 5, {-1}},  {"cnt", 15, {0}},  {"cnt", 25, {1}},  {"cnt", 35, {2}},
-      {"m", 5, {0}},     {"m", 15, {1}},    {"m", 25, {2}},    {"m", 35, {3}},
-      {"flag", 25, {0}}, {"flag", 35, {1}},
-      {"b", 0, {0}},     {"b", 5, {1}},     {"nb", 0, {1}},    {"nb", 5, {0}},
-      {"ch", 0, {'a'}},  {"ch", 35, {'e'}},
-      {"st", 0, {0}},    {"st", 5, {1}},    {"st", 25, {2}},   {"st", 35, {0}},
-      {"bv", 5, {1, 0, 0, 1}}, {"bv", 15, {1, 0, 1, 0}},
-      {"up", 0, {U, L0, H1, D}}, {"up", 5, {L0, H1, D, U}},
-      {"dn", 0, {U, U, U, U}},   {"dn", 15, {L0, H1, D, U}},
-      {"io", 0, {H}},    {"io", 15, {H}},   {"io", 20, {L0}},
-      {"r", 5, {-2, 0}}, {"r", 15, {-1, 1}},
-      {"pa", 5, {-2, 0, 0, 0}}, {"pa", 15, {-1, 1, -2, 0}}, {"pa", 25, {0, 0, -1, 1}},
-      {"gr", 0, {0, 1, 1, 0}},  {"gr", 5, {1, 1, 1, 0}},     {"gr", 15, {0, 1, 1, 0}},
+      {"cnt", 0, {-2}},
+      {"cnt", 5, {-1}},
+      {"cnt", 15, {0}},
+      {"cnt", 25, {1}},
+      {"cnt", 35, {2}},
+      {"m", 5, {0}},
+      {"m", 15, {1}},
+      {"m", 25, {2}},
+      {"m", 35, {3}},
+      {"flag", 25, {0}},
+      {"flag", 35, {1}},
+      {"b", 0, {0}},
+      {"b", 5, {1}},
+      {"nb", 0, {1}},
+      {"nb", 5, {0}},
+      {"ch", 0, {'a'}},
+      {"ch", 35, {'e'}},
+      {"st", 0, {0}},
+      {"st", 5, {1}},
+      {"st", 25, {2}},
+      {"st", 35, {0}},
+      {"bv", 5, {1, 0, 0, 1}},
+      {"bv", 15, {1, 0, 1, 0}},
+      {"up", 0, {U, L0, H1, D}},
+      {"up", 5, {L0, H1, D, U}},
+      {"dn", 0, {U, U, U, U}},
+      {"dn", 15, {L0, H1, D, U}},
+      {"io", 0, {H}},
+      {"io", 15, {H}},
+      {"io", 20, {L0}},
+      {"r", 5, {-2, 0}},
+      {"r", 15, {-1, 1}},
+      {"pa", 5, {-2, 0, 0, 0}},
+      {"pa", 15, {-1, 1, -2, 0}},
+      {"pa", 25, {0, 0, -1, 1}},
+      {"gr", 0, {0, 1, 1, 0}},
+      {"gr", 5, {1, 1, 1, 0}},
+      {"gr", 15, {0, 1, 1, 0}},
       {"bev", 35, {0}},
   };
   for (const Case& c : cases) {
@@ -990,17 +1019,20 @@ TEST(TypesDisplays, SignalMapNamesEveryScalar) {
   std::vector<std::string> names;
   std::istringstream lines(r.out);
   for (std::string l; std::getline(lines, l);)
-    if (size_t c = l.find(": "); c != std::string::npos && l[0] == '.') names.push_back(l.substr(0, c));
+    if (size_t c = l.find(": "); c != std::string::npos && l[0] == '.')
+      names.push_back(l.substr(0, c));
   const std::string top = ".types_tb(sim).", u = ".types_tb(sim).u_c@unit(rtl).";
   std::vector<std::string> expected;
-  for (const char* n : {"clk", "cnt", "flag", "b", "nb", "bv(3)", "bv(2)", "bv(1)", "bv(0)", "ch",
-                        "st", "up(2)", "up(3)", "up(4)", "up(5)", "dn(10)", "dn(9)", "dn(8)",
-                        "dn(7)", "io", "m", "r.n", "r.b", "pa(1).n", "pa(1).b", "pa(2).n",
-                        "pa(2).b", "gr(0,0)", "gr(0,1)", "gr(1,0)", "gr(1,1)", "bev"})
+  for (const char* n :
+       {"clk",     "cnt",     "flag",    "b",       "nb",      "bv(3)",   "bv(2)",   "bv(1)",
+        "bv(0)",   "ch",      "st",      "up(2)",   "up(3)",   "up(4)",   "up(5)",   "dn(10)",
+        "dn(9)",   "dn(8)",   "dn(7)",   "io",      "m",       "r.n",     "r.b",     "pa(1).n",
+        "pa(1).b", "pa(2).n", "pa(2).b", "gr(0,0)", "gr(0,1)", "gr(1,0)", "gr(1,1)", "bev"})
     expected.push_back(top + n);
-  for (const char* n : {"clk", "n", "bt", "up(2)", "up(3)", "up(4)", "up(5)", "io", "m", "f",
-                        "bv(3)", "bv(2)", "bv(1)", "bv(0)", "st", "dn(10)", "dn(9)", "dn(8)",
-                        "dn(7)", "r.n", "r.b", "g_for(0).gf", "g_for(1).gf", "g_if.gi"})
+  for (const char* n :
+       {"clk",   "n",     "bt",    "up(2)", "up(3)", "up(4)",       "up(5)",       "io",
+        "m",     "f",     "bv(3)", "bv(2)", "bv(1)", "bv(0)",       "st",          "dn(10)",
+        "dn(9)", "dn(8)", "dn(7)", "r.n",   "r.b",   "g_for(0).gf", "g_for(1).gf", "g_if.gi"})
     expected.push_back(u + n);
   expected.push_back(".types_tb(sim).e0@leaf(rtl).a");
   expected.push_back(".types_tb(sim).e0@leaf(rtl).y");
@@ -1017,7 +1049,7 @@ TEST(TypesDisplays, SignalTableCountsDriversOfEachSignal) {
   std::string expected;
   for (int i = 0; i <= 34; i++) {
     bool undriven = (i >= 28 && i <= 30) || i >= 32;
-    std::string tail = i == 19 ? "-3 smode: signal #prt: 0 #drv: 2 resolved"
+    std::string tail = i == 19    ? "-3 smode: signal #prt: 0 #drv: 2 resolved"
                        : undriven ? "0 smode: signal #prt: 0 #drv: 0"
                                   : "-2 smode: signal #prt: 0 #drv: 1";
     expected += std::to_string(i) + ": net: " + tail + "\n";
@@ -1053,26 +1085,43 @@ TEST(TypesDisplays, TraceOfEverySignalAfterTheFirstEdge) {
     last.push_back(l.substr(0, l.find(' ')) + l.substr(v));
   }
   const std::vector<std::string> expected = {
-      ".types_tb(sim).clk val='1'; drv='1'",   ".types_tb(sim).cnt val=-1; drv=-1",
-      ".types_tb(sim).flag val=false; drv=false", ".types_tb(sim).b val='1'; drv='1'",
-      ".types_tb(sim).nb val='0'; drv='0'",     ".types_tb(sim).bv(3) val='1'; drv='1'",
-      "(2) val='0'; drv='0'",                   "(1) val='0'; drv='0'",
-      "(0) val='1'; drv='1'",                   ".types_tb(sim).ch val='b'; drv='b'",
-      ".types_tb(sim).st val=run; drv=run",     ".types_tb(sim).up(2) val='0'; drv='0'",
-      "(3) val='1'; drv='1'",                   "(4) val='-'; drv='-'",
-      "(5) val='U'; drv='U'",                   ".types_tb(sim).dn(10) val='U'; drv='U'",
-      "(9) val='0'; drv='0'",                   "(8) val='1'; drv='1'",
-      "(7) val='-'; drv='-'",                   ".types_tb(sim).io val='H'; drv='H'",
-      ".types_tb(sim).m val=0; drv=0",          ".types_tb(sim).r.n val=-2; drv=-2",
-      ".b val='0'; drv='0'",                    ".types_tb(sim).pa(1).n val=-2; drv=-2",
-      "(1).b val='0'; drv='0'",                 "(2).n val=0; drv=0",
-      "(2).b val='0'; drv='0'",                 ".types_tb(sim).gr(0,0) val='1'; drv='1'",
-      "(0,1) val='1'; drv='1'",                 "(1,0) val='1'; drv='1'",
-      "(1,1) val='0'; drv='0'",                 ".types_tb(sim).bev val=false; drv=false",
+      ".types_tb(sim).clk val='1'; drv='1'",
+      ".types_tb(sim).cnt val=-1; drv=-1",
+      ".types_tb(sim).flag val=false; drv=false",
+      ".types_tb(sim).b val='1'; drv='1'",
+      ".types_tb(sim).nb val='0'; drv='0'",
+      ".types_tb(sim).bv(3) val='1'; drv='1'",
+      "(2) val='0'; drv='0'",
+      "(1) val='0'; drv='0'",
+      "(0) val='1'; drv='1'",
+      ".types_tb(sim).ch val='b'; drv='b'",
+      ".types_tb(sim).st val=run; drv=run",
+      ".types_tb(sim).up(2) val='0'; drv='0'",
+      "(3) val='1'; drv='1'",
+      "(4) val='-'; drv='-'",
+      "(5) val='U'; drv='U'",
+      ".types_tb(sim).dn(10) val='U'; drv='U'",
+      "(9) val='0'; drv='0'",
+      "(8) val='1'; drv='1'",
+      "(7) val='-'; drv='-'",
+      ".types_tb(sim).io val='H'; drv='H'",
+      ".types_tb(sim).m val=0; drv=0",
+      ".types_tb(sim).r.n val=-2; drv=-2",
+      ".b val='0'; drv='0'",
+      ".types_tb(sim).pa(1).n val=-2; drv=-2",
+      "(1).b val='0'; drv='0'",
+      "(2).n val=0; drv=0",
+      "(2).b val='0'; drv='0'",
+      ".types_tb(sim).gr(0,0) val='1'; drv='1'",
+      "(0,1) val='1'; drv='1'",
+      "(1,0) val='1'; drv='1'",
+      "(1,1) val='0'; drv='0'",
+      ".types_tb(sim).bev val=false; drv=false",
   };
   ASSERT_GE(last.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(last.begin(), last.begin() + static_cast<long>(expected.size())),
-            expected);
+  EXPECT_EQ(
+      std::vector<std::string>(last.begin(), last.begin() + static_cast<long>(expected.size())),
+      expected);
 }
 
 // The counts of --stats: 35 scalars (32 at the top, gf twice and gi);
@@ -1083,11 +1132,15 @@ TEST(TypesDisplays, StatisticsCountEachKind) {
   program_result r = run_types({"--stop-time=20ns", "--stats"});
   EXPECT_EQ(r.status, 0);
   const char* lines[] = {
-      "Number of simple signals: 35\n",        "Number of non-driven simple signals: 6\n",
-      "Number of resolved simple signals: 1\n", "Number of multi-sourced signals: 1\n",
-      "Number of drivers: 30\n",               "Number of direct drivers: 28\n",
+      "Number of simple signals: 35\n",
+      "Number of non-driven simple signals: 6\n",
+      "Number of resolved simple signals: 1\n",
+      "Number of multi-sourced signals: 1\n",
+      "Number of drivers: 30\n",
+      "Number of direct drivers: 28\n",
       "  B2:   15\n  E8:   13\n  E32:  0\n  I32:  7\n  I64:  0\n  F64:  0\n",
-      "Number of processes: 6\n",              "Number of sensitized processes: 4\n",
+      "Number of processes: 6\n",
+      "Number of sensitized processes: 4\n",
   };
   for (const char* l : lines) EXPECT_NE(r.out.find(l), std::string::npos) << l;
 }

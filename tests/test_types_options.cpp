@@ -102,9 +102,9 @@ TEST(TypesSdf, LineEndsOfEachKind) {
     int line;
   };
   const Case cases[] = {
-      {"lf", "\n", 2},     {"cr", "\r", 2},       {"lfcr", "\n\r", 2},   {"crlf", "\r\n", 2},
-      {"lflf", "\n\n", 3}, {"crcr", "\r\r", 3},   {"lfcrlf", "\n\r\n", 3}, {"crlfcr", "\r\n\r", 3},
-      {"lfcrlfcr", "\n\r\n\r", 3},
+      {"lf", "\n", 2},         {"cr", "\r", 2},         {"lfcr", "\n\r", 2},
+      {"crlf", "\r\n", 2},     {"lflf", "\n\n", 3},     {"crcr", "\r\r", 3},
+      {"lfcrlf", "\n\r\n", 3}, {"crlfcr", "\r\n\r", 3}, {"lfcrlfcr", "\n\r\n\r", 3},
   };
   for (const Case& c : cases) {
     std::string file = std::string("eol_") + c.name + ".sdf";

@@ -57,12 +57,13 @@ struct written {
   const char* value;
 };
 constexpr written writes[] = {
-    {"flag", "1"},   {"b", "0"},    {"bv", "0110"}, {"io", "W"},
-    {"up", "HLWZ"},  {"dn", "X0-1"}, {"cnt", "1"},
+    {"flag", "1"},  {"b", "0"},     {"bv", "0110"}, {"io", "W"},
+    {"up", "HLWZ"}, {"dn", "X0-1"}, {"cnt", "1"},
 };
 
 void show(vpiHandle top) {
-  for (const written& w : writes) vpi_printf("%d ns: %s = %s\n", now_ns(), w.name, bin(find_in(top, w.name)));
+  for (const written& w : writes)
+    vpi_printf("%d ns: %s = %s\n", now_ns(), w.name, bin(find_in(top, w.name)));
   vpi_printf("%d ns: bev = %s\n", now_ns(), bin(find_in(top, "bev")));
 }
 
