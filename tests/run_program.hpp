@@ -24,7 +24,6 @@ inline std::string read_file(const std::string& path) {
   return s.str();
 }
 
-// argv[0] is `program` unless `name` is given; `env` entries are added.
 // The directory of the tree's temporary files (the build sets TMPDIR).
 inline std::string temp_dir() {
   const char* d = std::getenv("TMPDIR");
@@ -32,6 +31,7 @@ inline std::string temp_dir() {
   return dir.back() == '/' ? dir : dir + "/";
 }
 
+// argv[0] is `program` unless `name` is given; `env` entries are added.
 inline program_result run_program(const std::string& program, const std::vector<std::string>& args,
                                   const std::vector<std::string>& env = {},
                                   const char* name = nullptr) {
