@@ -16,7 +16,7 @@
 //           up : in std_logic_vector (2 to 5); io : inout std_logic;
 //           m : out integer; f : out boolean; bv : out bit_vector (3 downto 0);
 //           st : out state_t; dn : out std_logic_vector (10 downto 7);
-//           r : out pair);
+//           r : out pair; ch : in character);
 //   end entity;
 //   architecture rtl of unit is
 //   begin
@@ -64,7 +64,7 @@
 //     signal nul : std_logic_vector (0 downto 1);  -- a null range
 //   begin
 //     u_c : unit generic map (w => 2)
-//       port map (clk, cnt, b, up, io, m, flag, bv, st, dn, r);
+//       port map (clk, cnt, b, up, io, m, flag, bv, st, dn, r, ch);
 //     e0 : entity work.leaf port map (a => b, y => nb);
 //     clk_p : process begin
 //       clk <= '0'; wait for 5 ns; clk <= '1'; wait for 5 ns;
@@ -133,6 +133,7 @@ struct unit_instance {
   tarn_signal_ptr st;
   tarn_signal_ptr dn[4];  // dn(10) downto dn(7)
   tarn_signal_ptr r[2];   // r.n, r.b
+  tarn_signal_ptr ch;
   // architecture rtl
   unit_g_for_iter* g_for;
   tarn_range_i32 g_for_range;
@@ -161,6 +162,7 @@ struct tb_u_c_area {
   tarn_signal_ptr st;
   tarn_signal_ptr dn[4];
   tarn_signal_ptr r[2];
+  tarn_signal_ptr ch;
 };
 
 struct tb_count_area {
@@ -296,22 +298,24 @@ ARRAY_SUBTYPE(slv_0_downto_1, ieee__std_logic_1164__std_logic_vector__RTI, 0, 1,
 
 // The port list of unit, once for the entity (depth 1, in the instance
 // memory) and once for the component (depth 2, in the component area).
-#define UNIT_PORTS(P, D, S)                                                                     \
-  OBJ(P##w, GENERIC, D, none, "w", offsetof(S, w), std__standard__integer__RTI)                 \
-  OBJ(P##clk, PORT, D, in, "clk", offsetof(S, clk), ieee__std_logic_1164__std_logic__RTI)       \
-  OBJ(P##n, PORT, D, in, "n", offsetof(S, n), std__standard__integer__RTI)                      \
-  OBJ(P##bt, PORT, D, in, "bt", offsetof(S, bt), std__standard__bit__RTI)                       \
-  OBJ(P##up, PORT, D, in, "up", offsetof(S, up), slv_2_to_5)                                    \
-  OBJ(P##io, PORT, D, inout, "io", offsetof(S, io), ieee__std_logic_1164__std_logic__RTI)       \
-  OBJ(P##m, PORT, D, out, "m", offsetof(S, m), std__standard__integer__RTI)                     \
-  OBJ(P##f, PORT, D, out, "f", offsetof(S, f), std__standard__boolean__RTI)                     \
-  OBJ(P##bv, PORT, D, out, "bv", offsetof(S, bv), bv_3_downto_0)                                \
-  OBJ(P##st, PORT, D, out, "st", offsetof(S, st), state_t_rti)                                  \
-  OBJ(P##dn, PORT, D, out, "dn", offsetof(S, dn), slv_10_downto_7)                              \
-  OBJ(P##r, PORT, D, out, "r", offsetof(S, r), pair_rti)                                        \
-  const tarn_rti_access P##children[] = {                                                       \
-      &P##w.common, &P##clk.common, &P##n.common,  &P##bt.common, &P##up.common, &P##io.common, \
-      &P##m.common, &P##f.common,   &P##bv.common, &P##st.common, &P##dn.common, &P##r.common};
+#define UNIT_PORTS(P, D, S)                                                               \
+  OBJ(P##w, GENERIC, D, none, "w", offsetof(S, w), std__standard__integer__RTI)           \
+  OBJ(P##clk, PORT, D, in, "clk", offsetof(S, clk), ieee__std_logic_1164__std_logic__RTI) \
+  OBJ(P##n, PORT, D, in, "n", offsetof(S, n), std__standard__integer__RTI)                \
+  OBJ(P##bt, PORT, D, in, "bt", offsetof(S, bt), std__standard__bit__RTI)                 \
+  OBJ(P##up, PORT, D, in, "up", offsetof(S, up), slv_2_to_5)                              \
+  OBJ(P##io, PORT, D, inout, "io", offsetof(S, io), ieee__std_logic_1164__std_logic__RTI) \
+  OBJ(P##m, PORT, D, out, "m", offsetof(S, m), std__standard__integer__RTI)               \
+  OBJ(P##f, PORT, D, out, "f", offsetof(S, f), std__standard__boolean__RTI)               \
+  OBJ(P##bv, PORT, D, out, "bv", offsetof(S, bv), bv_3_downto_0)                          \
+  OBJ(P##st, PORT, D, out, "st", offsetof(S, st), state_t_rti)                            \
+  OBJ(P##dn, PORT, D, out, "dn", offsetof(S, dn), slv_10_downto_7)                        \
+  OBJ(P##r, PORT, D, out, "r", offsetof(S, r), pair_rti)                                  \
+  OBJ(P##ch, PORT, D, in, "ch", offsetof(S, ch), std__standard__character__RTI)           \
+  const tarn_rti_access P##children[] = {                                                 \
+      &P##w.common,  &P##clk.common, &P##n.common, &P##bt.common, &P##up.common,          \
+      &P##io.common, &P##m.common,   &P##f.common, &P##bv.common, &P##st.common,          \
+      &P##dn.common, &P##r.common,   &P##ch.common};
 
 UNIT_PORTS(unit_, 1, unit_instance)
 UNIT_PORTS(comp_, 2, tb_u_c_area)
@@ -661,6 +665,7 @@ void tb_elab(tb_instance* t) {
   for (int i = 0; i < 4; i++) c.dn[i] = t->dn[i];
   c.r[0] = t->r[0];
   c.r[1] = t->r[1];
+  c.ch = t->ch;
   t->e0.stmt = &tb_e0;
 
   __tarn_process_register(t, tb_clk_p_proc, &tb_clk_p, &t->clk_p);
@@ -704,6 +709,7 @@ void tb_config(tb_instance* t) {
   for (int i = 0; i < 4; i++) u->dn[i] = c.dn[i];
   u->r[0] = c.r[0];
   u->r[1] = c.r[1];
+  u->ch = c.ch;
   unit_elab(u);
 
   auto* l = static_cast<leaf_instance*>(__tarn_malloc0(sizeof(leaf_instance)));

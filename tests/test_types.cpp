@@ -65,6 +65,7 @@ $var reg 4 3 bv[3:0] $end
 $comment st is not handled $end
 $var reg 4 4 dn[10:7] $end
 $comment r is not handled $end
+$comment ch is not handled $end
 $scope module g_for(0) $end
 $var integer 32 5 gf $end
 $upscope $end
@@ -702,6 +703,7 @@ TEST(TypesWave, HierarchyGivesEachPortItsModeAndEachGenerateItsKind) {
       {{"types_tb", "u_c", "m"}, 18, 1},
       {{"types_tb", "u_c", "f"}, 18, 1},
       {{"types_tb", "u_c", "r"}, 18, 2},
+      {{"types_tb", "u_c", "ch"}, 17, 1},
       {{"types_tb", "u_c", "g_if"}, 4, 0},
       {{"types_tb", "u_c", "g_if", "gi"}, 16, 1},
       {{"types_tb", "u_c", "p"}, 13, 0},
@@ -718,9 +720,9 @@ TEST(TypesWave, HierarchyGivesEachPortItsModeAndEachGenerateItsKind) {
   }
   // Regions: u_c, e0 and the four processes of the top, the two
   // iterations, g_if and p of u_c, P0 of e0. Declarations: the top's 17
-  // signals, u_c's 11 ports, gf twice and gi, e0's 2 ports. 35 scalars.
+  // signals, u_c's 12 ports, gf twice and gi, e0's 2 ports. 35 scalars.
   EXPECT_EQ(w.nbr_scopes, 11);
-  EXPECT_EQ(w.nbr_scope_signals, 33);
+  EXPECT_EQ(w.nbr_scope_signals, 34);
   EXPECT_EQ(w.nbr_signals, 35);
   // The two iterations of g_for, each with its parameter and its signal.
   const element* u_c = w.find({"types_tb", "u_c"});
@@ -737,6 +739,7 @@ TEST(TypesWave, HierarchyGivesEachPortItsModeAndEachGenerateItsKind) {
   // A port is the actual's signal: it keeps the actual's number.
   EXPECT_EQ(w.find({"types_tb", "u_c", "n"})->signals, w.find({"types_tb", "cnt"})->signals);
   EXPECT_EQ(w.find({"types_tb", "u_c", "r"})->signals, w.find({"types_tb", "r"})->signals);
+  EXPECT_EQ(w.find({"types_tb", "u_c", "ch"})->signals, w.find({"types_tb", "ch"})->signals);
   EXPECT_EQ(w.find({"types_tb", "e0", "y"})->signals, w.find({"types_tb", "nb"})->signals);
 }
 
@@ -848,6 +851,7 @@ TEST(TypesDisplays, TreeWithPortsGenericsAndGenerates) {
   | +-st [port out]
   | +-dn [port out]
   | +-r [port out]
+  | +-ch [port in]
   | `-unit [entity]
   |   +-clk [port in]
   |   +-n [port in]
@@ -860,6 +864,7 @@ TEST(TypesDisplays, TreeWithPortsGenericsAndGenerates) {
   |   +-st [port out]
   |   +-dn [port out]
   |   +-r [port out]
+  |   +-ch [port in]
   |   `-rtl [arch]
   |     +-g_for(0) [for-generate]
   |     | `-gf [signal]
@@ -976,6 +981,7 @@ tarn_rtik_architecture, D=1: sim
    tarn_rtik_port, D=2; st: state_t := idle
    tarn_rtik_port, D=2; dn: std_logic_vector (natural range 10 downto 7) := ('U', 'U', 'U', 'U')
    tarn_rtik_port, D=2; r: pair := (n => 0, b => '0')
+   tarn_rtik_port, D=2; ch: character := 'a'
     tarn_rtik_architecture, D=1: rtl
      tarn_rtik_entity, D=1: unit
       tarn_rtik_generic, D=1; w: integer := 2
@@ -990,6 +996,7 @@ tarn_rtik_architecture, D=1: sim
       tarn_rtik_port, D=1; st: state_t := idle
       tarn_rtik_port, D=1; dn: std_logic_vector (natural range 10 downto 7) := ('U', 'U', 'U', 'U')
       tarn_rtik_port, D=1; r: pair := (n => 0, b => '0')
+      tarn_rtik_port, D=1; ch: character := 'a'
      tarn_rtik_for_generate, D=2: g_for
       tarn_rtik_iterator, D=2; k: integer range 0 to 1 := 0
       tarn_rtik_signal, D=2; gf: integer := 0
@@ -1029,10 +1036,10 @@ TEST(TypesDisplays, SignalMapNamesEveryScalar) {
         "dn(9)",   "dn(8)",   "dn(7)",   "io",      "m",       "r.n",     "r.b",     "pa(1).n",
         "pa(1).b", "pa(2).n", "pa(2).b", "gr(0,0)", "gr(0,1)", "gr(1,0)", "gr(1,1)", "bev"})
     expected.push_back(top + n);
-  for (const char* n :
-       {"clk",   "n",     "bt",    "up(2)", "up(3)", "up(4)",       "up(5)",       "io",
-        "m",     "f",     "bv(3)", "bv(2)", "bv(1)", "bv(0)",       "st",          "dn(10)",
-        "dn(9)", "dn(8)", "dn(7)", "r.n",   "r.b",   "g_for(0).gf", "g_for(1).gf", "g_if.gi"})
+  for (const char* n : {"clk", "n",           "bt",          "up(2)",  "up(3)", "up(4)", "up(5)",
+                        "io",  "m",           "f",           "bv(3)",  "bv(2)", "bv(1)", "bv(0)",
+                        "st",  "dn(10)",      "dn(9)",       "dn(8)",  "dn(7)", "r.n",   "r.b",
+                        "ch",  "g_for(0).gf", "g_for(1).gf", "g_if.gi"})
     expected.push_back(u + n);
   expected.push_back(".types_tb(sim).e0@leaf(rtl).a");
   expected.push_back(".types_tb(sim).e0@leaf(rtl).y");
