@@ -754,6 +754,10 @@ void write_hierarchy() {
     st.dump_table[n] = sig;
     sig->clear_link = nullptr;
   }
+  // A signal the hierarchy reached but the kernel never created (a record
+  // laid down by hand) has no entry: stop here rather than dump nothing.
+  for (int32_t n = 1; n <= st.nbr_dumped_signals; n++)
+    if (st.dump_table[n] == nullptr) internal_error("wave.write_hierarchy(3)");
 }
 
 void write_snapshot() {

@@ -676,6 +676,16 @@ TEST(TypesWave, TypeTableHoldsEveryKindWithItsRanges) {
             (std::vector<std::string>{"STR", "TYP", "WKT", "HIE", "EOH", "SNP", "CYC", "DIR"}));
 }
 
+// The hierarchy fixture lays its signal records down by hand, outside the
+// kernel's table: the wave writer stops with a consistency error naming
+// the dump table instead of writing from an empty entry.
+TEST(TypesWave, SignalsOutsideTheKernelTableStopTheWriter) {
+  const std::string file = tmp + "hier.wave";
+  program_result r = run_program(HIER_EXE, {"--stop-time=10ns", "--wave=" + file}, {}, "hier");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "hier:internal error: wave.write_hierarchy(3)\n");
+}
+
 // Element kinds: 16 signal, 17 in, 18 out, 19 inout, 13 process, 6 the
 // instances, 5 for-generate with its parameter, 4 if-generate, 7 package.
 TEST(TypesWave, HierarchyGivesEachPortItsModeAndEachGenerateItsKind) {
