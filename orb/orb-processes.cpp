@@ -25,6 +25,8 @@ tarn_time cycle_time = 0;
 int32_t current_delta = 0;
 int32_t nbr_cycles = 0;
 int32_t nbr_delta_cycles = 0;
+const cycle_client_type* cycle_client = nullptr;
+bool stop_after_step = false;
 
 namespace {
 
@@ -286,13 +288,23 @@ tarn_time least_wait_timeout() {
   return t;
 }
 
+// The client's next time; signals gathered for a later kernel time are
+// dropped when the client's comes first, as for a time-out.
+[[gnu::noinline]] tarn_time client_next_time(tarn_time next) {
+  const tarn_time t = cycle_client->next_time(next);
+  if (t < next && __tarn_signal_active_chain->link != nullptr) signals::flush_active_list();
+  return t;
+}
+
 int32_t initialization_phase() {
   __tarn_now = 0;
   signals::init_signals();
   for (process_id id = 1; id <= tables.process_table.last(); id++) resume_process(id);
   run_processes(tables.resume, opt::flag_stats);
   run_processes(tables.postponed_resume, opt::flag_stats);
+  if (cycle_client != nullptr) cycle_client->after_update();
   __tarn_now = compute_next_time();
+  if (cycle_client != nullptr) __tarn_now = client_next_time(__tarn_now);
   return RUN_RESUMED;
 }
 
@@ -400,14 +412,19 @@ tarn_time deadline(int64_t delay) {
 // run through the short path.
 template <bool stats, bool plain>
 [[gnu::always_inline]] inline int32_t simulation_cycle() {
+  // A foreign interface's calls: never in the plain cycle.
+  const bool client = !plain && cycle_client != nullptr;
+  if (client) [[unlikely]] cycle_client->begin_cycle();
   if (stats) stats::start_update();
   // --stats is off in the plain cycle.
   signals::update_signals_inline(!plain);
+  if (client) [[unlikely]] cycle_client->after_update();
   if (stats) stats::start_resume();
   resume_waiting_processes();
   int32_t status = run_processes(tables.resume, stats, plain);
   if (stats) stats::start_next_time();
   tarn_time next = compute_next_time();
+  if (client) [[unlikely]] next = client_next_time(next);
   if (next == __tarn_now) {
     if (__tarn_now == std_time_high && status == RUN_NONE) return RUN_FINISHED;
     current_delta++;
@@ -455,6 +472,8 @@ int32_t protected_call(run_proc proc, bool raised) {
 template <bool instrumented>
 int32_t run_cycles() {
   for (;;) {
+    // A foreign interface's request: no new time step begins.
+    if (stop_after_step && __tarn_now != cycle_time) return RUN_RESUMED;
     cycle_time = __tarn_now;
     if (instrumented && opt::disp_time) disp::disp_now();
     const uint32_t env = st.run_env_serial;
@@ -572,7 +591,8 @@ int32_t simulation() {
   // cycle runs, so that a fatal error in the hooks, the stop checks or the
   // time display still ends the program at once.
   int32_t status;
-  const run_proc cycles = opt::disp_time || opt::flag_stats || opt::trace_signals || !st.plain_runs
+  const run_proc cycles = opt::disp_time || opt::flag_stats || opt::trace_signals || !st.plain_runs ||
+                                 cycle_client != nullptr
                              ? run_cycles<true>
                          : opt::stop_delta <= 0 || __tarn_now > opt::stop_time ? run_cycles<false>
                                                                                  : run_plain_cycles;

@@ -15,7 +15,8 @@ const std::string loaded(const std::string& lib) {
 }
 const std::string stopped = std::string(TX_TB_EXE) + ":info: simulation stopped by --stop-time\n";
 // What the probe library prints from its start-up routine.
-const std::string startup = "startup: root (nil)\nend of compile handle type 200\n";
+// vpiCallback is the standard type 107.
+const std::string startup = "startup: root (nil)\nend of compile handle type 107\n";
 
 program_result probe(const std::string& scenario, std::vector<std::string> args) {
   args.insert(args.begin(), std::string("--vpi=") + VPI_PROBE_LIB);
@@ -52,65 +53,64 @@ TEST(Vpi, WalkGivesModulesAndDumpableNetsWithValuesAndRanges) {
                        "    net tx_tb.uut.ck3_en type 36 [0:0] = U\n"
                        "    net tx_tb.uut.shift_en type 36 [0:0] = U\n"
                        "    net tx_tb.uut.byte_timer type 36 [3:0] = UUUU\n"
-                       "end of simulation at 20 ns, reason 12\n");
+                       "end of simulation at 10 ns, reason 12\n");
 }
 
 // Value changes of clk (an effective value) and of the out port busy (a
-// driving value) at the time of the step just ended; the read-only
-// callback once the reported time passes its own, kept from the
-// registration; a watch on a module never fires.
+// driving value, which changes once) at the time they happen; each
+// read-only synchronisation fires once at the end of the step its delay
+// names, with the time record as registered (a copy) and filled with the
+// current time; the second one makes a step of its own between the clock
+// edges. A watch on a module is refused. The end of the simulation reports
+// the last simulated step.
 TEST(Vpi, CallbacksReportEachTimeStepWithItsTime) {
   program_result r = probe("clock", {"--stop-time=50ns"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, loaded(VPI_PROBE_LIB) + stopped);
   EXPECT_EQ(r.out, startup +
-                       "watch clk: (nil)\n"
-                       "watch uut.busy: (nil)\n"
-                       "Vcd.Avhpi_Error!\n"
-                       "watch module: (nil)\n"
+                       "watch clk: handle\n"
+                       "watch uut.busy: handle\n"
+                       "watch module: refused\n"
                        "0 ns: clk = 0\n"
                        "0 ns: uut.busy = 0\n"
                        "10 ns: clk = 1\n"
                        "20 ns: clk = 0\n"
-                       "sync 25 ns (after 20)\n"
-                       "sync 30 ns (after 20)\n"
+                       "sync 20 ns (record 20)\n"
                        "30 ns: clk = 1\n"
-                       "sync 40 ns (after 20)\n"
+                       "second sync 35 ns (record 35)\n"
                        "40 ns: clk = 0\n"
-                       "sync 45 ns (after 20)\n"
-                       "sync 50 ns (after 20)\n"
                        "50 ns: clk = 1\n"
-                       "end of simulation at 60 ns, reason 12\n");
+                       "end of simulation at 50 ns, reason 12\n");
 }
 
 // Without a simulation the end-of-compile callback runs, nothing else.
 TEST(Vpi, NoRunCallsOnlyTheEndOfCompile) {
   program_result r = probe("clock", {"--no-run"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, startup + "watch clk: (nil)\nwatch uut.busy: (nil)\nVcd.Avhpi_Error!\n"
-                             "watch module: (nil)\n");
+  EXPECT_EQ(r.out, startup + "watch clk: handle\nwatch uut.busy: handle\nwatch module: refused\n");
 }
 
-// A short string sets its characters and reports each missing one; a null
-// string reports every element; a wrong character leaves its element alone.
-// A forced value is an event of the next report.
-TEST(Vpi, PutValueForcesAcceptedElementsOnly) {
+// A short string is aligned on the right and padded with 0, or with z when
+// it begins with z; a null string is refused with an error and changes
+// nothing; a wrong character leaves its element alone. A write is read back
+// at once and is an event of the next delta cycle, where the design's own
+// assignment wins again.
+TEST(Vpi, PutValueSetsAcceptedElementsOnly) {
   program_result r = probe("force", {"--stop-time=40ns"});
   EXPECT_EQ(r.status, 0);
-  std::string wrong = "ii_vpi_put_value_bin_str_B8: wrong character - signal wont be set\n";
-  std::string lines;
-  for (int i = 0; i < 4 + 8 + 1; i++) lines += wrong;
-  EXPECT_EQ(r.err, "loading VPI module '" + std::string(VPI_PROBE_LIB) + "'\nVPI module loaded!\n" +
-                       lines + stopped);
+  EXPECT_EQ(r.err, loaded(VPI_PROBE_LIB) +
+                       "ii_vpi_put_value_bin_str_B8: wrong character - signal wont be set\n" + stopped);
   EXPECT_EQ(r.out, startup +
-                       "short string: 1010UUUU\n"
-                       "null string: 1010UUUU\n"
-                       "watch byte_timer: (nil)\n"
+                       "short string: 00001010\n"
+                       "short string from z: ZZZZZZ10\n"
+                       "null string: ZZZZZZ10, error 3\n"
+                       "watch byte_timer: handle\n"
                        "0 ns: byte_timer = 0000\n"
                        "30 ns: byte_timer = 0000\n"
-                       "30 ns: byte_timer forced = 0101\n"
-                       "40 ns: byte_timer = 0000\n"
-                       "end of simulation at 45 ns, reason 12\n");
+                       "30 ns: byte_timer written = 0101\n"
+                       "30 ns: byte_timer = 0101\n"
+                       "30 ns: byte_timer = 0000\n"
+                       "end of simulation at 40 ns, reason 12\n");
 }
 
 // Unsupported formats, properties and reasons, and null handles: one
@@ -118,13 +118,11 @@ TEST(Vpi, PutValueForcesAcceptedElementsOnly) {
 TEST(Vpi, UnsupportedRequestsGiveDiagnosticLinesAndEmptyResults) {
   program_result r = probe("odd", {"--stop-time=10ns"});
   EXPECT_EQ(r.status, 0);
-  // Formats 0 to 14 in order, read (except 1 and 6) and written (except 1).
+  // Formats 0 to 14 in order, read (except 6) and written, on a module: the
+  // formats this system reads and writes are refused without a line.
   std::string diag = "vpi_get_value: unknown mFormat\nvpi_put_value: unknown mFormat\n";
-  for (const char* f : {"vpiOctStrVal", "vpiDecStrVal", "vpiHexStrVal", "vpiScalarVal"})
-    diag += std::string("vpi_get_value: vpiNet, ") + f + "\nvpi_put_value: vpiNet, " + f + "\n";
-  diag += "vpi_put_value: vpiIntVal\n";
-  for (const char* f : {"vpiRealVal", "vpiStringVal", "vpiVectorVal", "vpiStrengthVal", "vpiTimeVal",
-                        "vpiObjTypeVal", "unknown mFormat", "unknown mFormat"})
+  for (const char* f : {"vpiRealVal", "vpiStringVal", "vpiStrengthVal", "vpiTimeVal", "vpiObjTypeVal",
+                        "unknown mFormat", "unknown mFormat"})
     diag += std::string("vpi_get_value: ") + f + "\nvpi_put_value: " + f + "\n";
   diag +=
       "vpi_get_value: vpiIntVal, unknown mType\n"
@@ -134,14 +132,14 @@ TEST(Vpi, UnsupportedRequestsGiveDiagnosticLinesAndEmptyResults) {
   EXPECT_EQ(r.err, loaded(VPI_PROBE_LIB) + diag + stopped);
   EXPECT_EQ(r.out, startup +
                        "module as bin: (null)\n"
-                       "property 99: 0\n"
+                       "property 99: -1\n"
                        "str property 99: (null)\n"
                        "null handle: type -1, name (null), scan (nil), handle (nil)\n"
                        "nets of nothing: (nil), iterate 5: (nil)\n"
                        "scope of a net: (nil)\n"
-                       "start of simulation: (nil)\n"
+                       "start of sim time: (nil)\n"
                        "null cb: (nil)\n"
-                       "end of simulation at 20 ns, reason 12\n");
+                       "end of simulation at 10 ns, reason 12\n");
 }
 
 // A library known as vlog_startup_routines and vpi_register_sim gets the

@@ -79,20 +79,43 @@ void watch(vpiHandle net, const char* label) {
   cb.cb_rtn = on_change;
   cb.obj = net;
   cb.user_data = const_cast<char*>(label);
-  vpi_printf("watch %s: %p\n", label, static_cast<void*>(vpi_register_cb(&cb)));
+  vpi_printf("watch %s: %s\n", label, vpi_register_cb(&cb) != nullptr ? "handle" : "refused");
 }
 
+// A read-only synchronisation `delay` ns after now.
+void sync_after(PLI_UINT32 delay, PLI_INT32 (*rtn)(s_cb_data*)) {
+  static s_vpi_time after{};
+  after.type = vpiSimTime;
+  after.low = delay;
+  s_cb_data cb{};
+  cb.reason = cbReadOnlySynch;
+  cb.cb_rtn = rtn;
+  cb.time = &after;
+  vpi_register_cb(&cb);
+  // The registration keeps a copy of the time record: changing the
+  // library's record later changes nothing.
+  after.low = 1;
+}
+
+// Each synchronisation fires once, at the end of its step: the second one
+// registered from the first falls between the clock edges.
+PLI_INT32 on_second_sync(s_cb_data* cb) {
+  vpi_printf("second sync %d ns (record %u)\n", now_ns(), cb->time->low);
+  return 0;
+}
 PLI_INT32 on_sync(s_cb_data* cb) {
-  vpi_printf("sync %d ns (after %u)\n", now_ns(), cb->time->low);
+  vpi_printf("sync %d ns (record %u)\n", now_ns(), cb->time->low);
+  sync_after(15, on_second_sync);
   return 0;
 }
 
-PLI_INT32 on_force_sync(s_cb_data*) {
-  if (now_ns() != 30) return 0;
+// At 30 ns, before the clock edge of that time is seen: a write with a
+// wrong character; the design's own assignment of the next delta cycle wins.
+PLI_INT32 on_force_timer(s_cb_data*) {
   vpiHandle timer = find("tx_tb.uut.byte_timer");
-  vpi_printf("30 ns: byte_timer = %s\n", bin(timer));
-  put(timer, "01z1");
-  vpi_printf("30 ns: byte_timer forced = %s\n", bin(timer));
+  vpi_printf("%d ns: byte_timer = %s\n", now_ns(), bin(timer));
+  put(timer, "01q1");
+  vpi_printf("%d ns: byte_timer written = %s\n", now_ns(), bin(timer));
   return 0;
 }
 
@@ -109,35 +132,29 @@ PLI_INT32 end_of_compile(s_cb_data*) {
     watch(find("tx_tb.clk"), "clk");
     watch(find("tx_tb.uut.busy"), "uut.busy");
     watch(root(), "module");
-    // The registration keeps a copy of the time record: changing the
-    // library's record later changes nothing.
-    static s_vpi_time after{};
-    after.type = vpiSimTime;
-    after.low = 20;
-    s_cb_data cb{};
-    cb.reason = cbReadOnlySynch;
-    cb.cb_rtn = on_sync;
-    cb.time = &after;
-    vpi_register_cb(&cb);
-    after.low = 0;
+    sync_after(20, on_sync);
   } else if (is("force")) {
     vpiHandle d_in = find("tx_tb.d_in");
     put(d_in, "1010");
     vpi_printf("short string: %s\n", bin(d_in));
+    put(d_in, "z10");
+    vpi_printf("short string from z: %s\n", bin(d_in));
     put(d_in, nullptr);
-    vpi_printf("null string: %s\n", bin(d_in));
+    vpi_printf("null string: %s, error %d\n", bin(d_in), vpi_chk_error(nullptr));
     watch(find("tx_tb.uut.byte_timer"), "byte_timer");
+    static s_vpi_time at{vpiSimTime, 0, 30, 0};
     s_cb_data cb{};
-    cb.reason = cbReadOnlySynch;
-    cb.cb_rtn = on_force_sync;  // no time record: fires from 1 ns on
+    cb.reason = cbAfterDelay;
+    cb.cb_rtn = on_force_timer;
+    cb.time = &at;
     vpi_register_cb(&cb);
   } else if (is("odd")) {
     vpiHandle top = root();
     for (PLI_INT32 f = 0; f <= 14; f++) {
       s_vpi_value v{};
       v.format = f;
-      if (f != vpiBinStrVal && f != vpiIntVal) vpi_get_value(top, &v);
-      if (f != vpiBinStrVal) vpi_put_value(top, &v, nullptr, 0);
+      if (f != vpiIntVal) vpi_get_value(top, &v);
+      vpi_put_value(top, &v, nullptr, 0);
     }
     s_vpi_value v{};
     v.format = vpiIntVal;
@@ -152,8 +169,8 @@ PLI_INT32 end_of_compile(s_cb_data*) {
                static_cast<void*>(vpi_iterate(5, top)));
     vpi_printf("scope of a net: %p\n", static_cast<void*>(vpi_handle(vpiScope, find("tx_tb.clk"))));
     s_cb_data cb{};
-    cb.reason = cbStartOfSimulation;
-    vpi_printf("start of simulation: %p\n", static_cast<void*>(vpi_register_cb(&cb)));
+    cb.reason = cbAtStartOfSimTime;
+    vpi_printf("start of sim time: %p\n", static_cast<void*>(vpi_register_cb(&cb)));
     vpi_printf("null cb: %p\n", static_cast<void*>(vpi_register_cb(nullptr)));
   }
   return 0;
