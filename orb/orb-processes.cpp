@@ -303,8 +303,9 @@ int32_t initialization_phase() {
   run_processes(tables.resume, opt::flag_stats);
   run_processes(tables.postponed_resume, opt::flag_stats);
   if (cycle_client != nullptr) cycle_client->after_update();
-  __tarn_now = compute_next_time();
-  if (cycle_client != nullptr) __tarn_now = client_next_time(__tarn_now);
+  tarn_time next = compute_next_time();
+  if (cycle_client != nullptr) next = client_next_time(next);
+  __tarn_now = next;
   return RUN_RESUMED;
 }
 

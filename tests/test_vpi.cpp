@@ -142,6 +142,40 @@ TEST(Vpi, UnsupportedRequestsGiveDiagnosticLinesAndEmptyResults) {
                        "end of simulation at 10 ns, reason 12\n");
 }
 
+// The clock of a design of the tests' own, driven only through
+// vpi_put_value: each edge is seen by the clocked process as an event, at
+// the time it is written (a transport or inertial delay later when given
+// one; the second of two inertial writes cancels the first); a write from
+// a timer is read back at once, one with a zero inertial delay only in the
+// next delta cycle; a forced net holds against its driver until released.
+TEST(Vpi, ClockWrittenThroughPutValueIsSeenAtEachEdge) {
+  program_result r = run_program(VPI_EXE, {std::string("--vpi=") + VPI_CLOCK_LIB});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, loaded(VPI_CLOCK_LIB));
+  EXPECT_EQ(r.out,
+            "5 ns: edge 1 written, read back 1\n"
+            "5 ns: clk changed to 1\n"
+            "5 ns: edge 1 clk=1 rises=1 falls=0 follow=1\n"
+            "10 ns: edge 2 written, read back 0\n"
+            "10 ns: clk changed to 0\n"
+            "10 ns: edge 2 clk=0 rises=1 falls=1 follow=1\n"
+            "15 ns: edge 3 given to the next delta, read back 0\n"
+            "15 ns: clk changed to 1\n"
+            "15 ns: edge 3 clk=1 rises=2 falls=1 follow=1\n"
+            "20 ns: edge 4 given to the next delta, read back 1\n"
+            "20 ns: clk changed to 0\n"
+            "20 ns: edge 4 clk=0 rises=2 falls=2 follow=1\n"
+            "25 ns: clk changed to 1\n"
+            "25 ns: edge 5 clk=1 rises=3 falls=2 follow=1\n"
+            "30 ns: clk changed to 0\n"
+            "30 ns: edge 6 clk=0 rises=3 falls=3 follow=0\n"
+            "37 ns: clk changed to 1\n"
+            "37 ns: edge 7 clk=1 rises=4 falls=3 follow=1\n"
+            "42 ns: clk changed to 0\n"
+            "42 ns: edge 8 clk=0 rises=4 falls=4 follow=0\n"
+            "end of simulation at 42 ns\n");
+}
+
 // A library known as vlog_startup_routines and vpi_register_sim gets the
 // function table (checked word by word against the exported entry points)
 // before its routines run.

@@ -1,0 +1,1 @@
+#include "orb-vpi.h"
