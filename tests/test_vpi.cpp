@@ -142,6 +142,37 @@ TEST(Vpi, UnsupportedRequestsGiveDiagnosticLinesAndEmptyResults) {
                        "end of simulation at 10 ns, reason 12\n");
 }
 
+// A co-simulation test of the transmitter written in C: the three frames
+// the test bench loads (55, 56 and 57 hexadecimal, every 3820 ns from
+// 205 ns) are decoded from tx_out, bit by bit 300 ns apart from the middle
+// of the start bit (330, 4130 and 7930 ns: the first bit tick after each
+// load); the run ends after the third frame's stop bit, at the time of
+// that step.
+TEST(Vpi, CosimulationTestDecodesTheTransmittedFrames) {
+  program_result r = run_program(TX_TB_EXE, {std::string("--vpi=") + VPI_COSIM_LIB});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, loaded(VPI_COSIM_LIB));
+  EXPECT_EQ(r.out,
+            "TARN v0, 2 arguments, time unit -9\n"
+            "d_in: tx_tb.d_in, size 8\n"
+            "0 ns: busy falls\n"
+            "205 ns: load, d_in = 55\n"
+            "210 ns: busy rises\n"
+            "330 ns: start bit\n"
+            "3180 ns: frame 1: sent 0x55, received 0x55, start 0, stop 1: ok\n"
+            "3330 ns: busy falls\n"
+            "4025 ns: load, d_in = 56\n"
+            "4030 ns: busy rises\n"
+            "4130 ns: start bit\n"
+            "6980 ns: frame 2: sent 0x56, received 0x56, start 0, stop 1: ok\n"
+            "7130 ns: busy falls\n"
+            "7845 ns: load, d_in = 57\n"
+            "7850 ns: busy rises\n"
+            "7930 ns: start bit\n"
+            "10780 ns: frame 3: sent 0x57, received 0x57, start 0, stop 1: ok\n"
+            "10780 ns: end of simulation after 3 frames\n");
+}
+
 // The clock of a design of the tests' own, driven only through
 // vpi_put_value: each edge is seen by the clocked process as an event, at
 // the time it is written (a transport or inertial delay later when given
