@@ -1494,8 +1494,7 @@ void vpi_get_value(vpiHandle expr, p_vpi_value value) {
   }
   vpi::net_view v = vpi::view_of(expr);
   if (v.kind == vpi::ELEM_NONE) {
-    // Not a net this system can read: a null string, as before.
-    if (value->format == vpiBinStrVal) value->value.str = nullptr;
+    // Not a net this system can read: the record is left as it was.
     vpi::refuse("vpi_get_value", expr == nullptr ? "null handle" : "not a readable net");
     return;
   }

@@ -207,6 +207,101 @@ TEST(Vpi, ClockWrittenThroughPutValueIsSeenAtEachEdge) {
             "end of simulation at 42 ns\n");
 }
 
+// Each line: a write in one format, read back in every format ("-" where
+// the read is refused). std_logic values map onto 0, 1, x and z (H and L
+// are 1 and 0); a digit of a radix string that is all x or z is "x" or
+// "z", one partly so "X" or "Z", as is a decimal string with unknown bits;
+// short strings are aligned on the right and padded with 0 or with their
+// leading z; a decimal write of -1 is all ones; an integer write keeps its
+// low bits; integers read signed, vectors unsigned; vector words carry the
+// lowest 32 bits first. The x written to a bit vector is refused with its
+// line and leaves that element alone.
+TEST(Vpi, ValuesAreReadAndWrittenInEveryFormat) {
+  program_result r = run_program(VPI_EXE, {std::string("--vpi=") + VPI_FORMATS_LIB});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, loaded(VPI_FORMATS_LIB) + "ii_vpi_put_value_bin_str_B2: wrong character - signal wont be set\n");
+  const char* const lines[] = {
+      "slv bin 10xz01HL: bin=10XZ01HL oct=2X6 hex=X6 dec=X int=134 vector=a6:30 scalar=-",
+      "slv hex a5: bin=10100101 oct=245 hex=a5 dec=165 int=165 vector=a5:0 scalar=-",
+      "slv oct 7: bin=00000111 oct=007 hex=07 dec=7 int=7 vector=7:0 scalar=-",
+      "slv dec -1: bin=11111111 oct=377 hex=ff dec=255 int=255 vector=ff:0 scalar=-",
+      "slv int 300: bin=00101100 oct=054 hex=2c dec=44 int=44 vector=2c:0 scalar=-",
+      "slv vector f:f0: bin=ZZZZ1111 oct=zZ7 hex=zf dec=Z int=15 vector=f:f0 scalar=-",
+      "slv bin z: bin=ZZZZZZZZ oct=zzz hex=zz dec=z int=0 vector=0:ff scalar=-",
+      "bv bin 1x01: bin=1001 oct=11 hex=9 dec=9 int=9 vector=9:0 scalar=-",
+      "b scalar 1: bin=1 oct=1 hex=1 dec=1 int=1 vector=1:0 scalar=1",
+      "flag int 1: bin=1 oct=1 hex=1 dec=1 int=1 vector=1:0 scalar=1",
+      "flag dec 0: bin=0 oct=0 hex=0 dec=0 int=0 vector=0:0 scalar=0",
+      "n int -5: bin=11111111111111111111111111111011 oct=37777777773 hex=fffffffb dec=-5 int=-5 vector=fffffffb:0 scalar=-",
+      "n dec 123456: bin=00000000000000011110001001000000 oct=00000361100 hex=0001e240 dec=123456 int=123456 vector=1e240:0 scalar=-",
+      "wide hex 3fffffffffffffffff: bin=1111111111111111111111111111111111111111111111111111111111111111111111 oct=177777777777777777777777 hex=3fffffffffffffffff dec=1180591620717411303423 int=-1 vector=ffffffff:0,ffffffff:0,3f:0 scalar=-",
+      "wide dec 18446744073709551615: bin=0000001111111111111111111111111111111111111111111111111111111111111111 oct=001777777777777777777777 hex=00ffffffffffffffff dec=18446744073709551615 int=-1 vector=ffffffff:0,ffffffff:0,0:0 scalar=-",
+      "clk scalar 4: bin=H oct=1 hex=1 dec=1 int=1 vector=1:0 scalar=1",
+      "clk scalar 2: bin=Z oct=z hex=z dec=z int=0 vector=0:1 scalar=2",
+  };
+  std::string expected;
+  for (const char* l : lines) expected += std::string(l) + "\n";
+  EXPECT_EQ(r.out, expected);
+}
+
+// Misuse, each call refused with the error record (level vpiError) and
+// changing nothing: the record given to a refused read keeps its value,
+// the null routine does not replace the end-of-simulation callback (it
+// runs once), scanning a module leaves it usable, a freed or removed
+// handle is known as such, a read-only synchronisation cannot write, and
+// the nets keep the value written before the misuse.
+TEST(Vpi, MisuseIsRefusedWithTheErrorRecordAndChangesNothing) {
+  program_result r = run_program(VPI_EXE, {std::string("--vpi=") + VPI_MISUSE_LIB});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, loaded(VPI_MISUSE_LIB));
+  const char* const lines[] = {
+      "get_value of null: kept, level 3 (TARN, vpi_get_value: null handle)",
+      "get_value without a record: returned, level 3 (TARN, vpi_get_value: null value record)",
+      "get_value of a module: kept, level 3 (TARN, vpi_get_value: not a readable net)",
+      "scalar of a vector: kept, level 3 (TARN, vpi_get_value: vpiScalarVal of a vector)",
+      "put_value to null: null, level 3 (TARN, vpi_put_value: null handle)",
+      "put_value to a module: null, level 3 (TARN, vpi_put_value: not a writable net)",
+      "put_value without a record: null, level 3 (TARN, vpi_put_value: null value record)",
+      "put_value of a null string: null, level 3 (TARN, vpi_put_value: null string)",
+      "put_value of a wrong hex digit: null, level 3 (TARN, vpi_put_value: wrong digit)",
+      "put_value of a scalar to a vector: null, level 3 (TARN, vpi_put_value: vpiScalarVal for a vector)",
+      "inertial put_value without a time: null, level 3 (TARN, vpi_put_value: a delay needs a time record)",
+      "put_value with unknown flags: null, level 3 (TARN, vpi_put_value: unsupported flags)",
+      "put_value to a callback: null, level 3 (TARN, vpi_put_value: not a writable net)",
+      "end of simulation without a routine: null, level 3 (TARN, vpi_register_cb: null routine)",
+      "value change of a module: null, level 3 (TARN, vpi_register_cb: cbValueChange needs a net)",
+      "value change of null: null, level 3 (TARN, vpi_register_cb: cbValueChange needs a net)",
+      "after delay without a time: null, level 3 (TARN, vpi_register_cb: cbAfterDelay needs a time record)",
+      "after delay with a bad time type: null, level 3 (TARN, vpi_register_cb: bad time record)",
+      "remove_cb of a net: 0, level 3 (TARN, vpi_remove_cb: not a callback)",
+      "remove_cb of a removed callback: 0, level 3 (TARN, vpi_remove_cb: not a callback)",
+      "scan of a module: null, level 3 (TARN, vpi_scan: not an iterator)",
+      "full name of an iterator: null, level 3 (TARN, vpi_get_str: not a design object)",
+      "size of a module: vpiUndefined, level 3 (TARN, vpi_get: not a net)",
+      "type of null: vpiUndefined, level 3 (TARN, vpi_get: not a valid handle)",
+      "type of a freed handle: vpiUndefined, level 3 (TARN, vpi_get: not a valid handle)",
+      "free_object of a freed handle: 0, level 3 (TARN, vpi_free_object: not a valid handle)",
+      "handle_by_name of null: null, level 3 (TARN, vpi_handle_by_name: null name)",
+      "handle_by_name of nothing: null, no error",
+      "handle_by_name in a net: null, level 3 (TARN, vpi_handle_by_name: not a module)",
+      "handle_by_index out of range: null, level 3 (TARN, vpi_handle_by_index: index out of range)",
+      "handle_by_index of a scalar: null, level 3 (TARN, vpi_handle_by_index: not a vector)",
+      "nets of a net: null, level 3 (TARN, vpi_iterate: not a module)",
+      "iterate of an unknown type: null, level 3 (TARN, vpi_iterate: unsupported type)",
+      "control of an unknown operation: 0, level 3 (TARN, vpi_control: unsupported operation)",
+      "get_time without a record: returned, level 3 (TARN, vpi_get_time: null time record)",
+      "vlog_info without a record: 0, level 3 (TARN, vpi_get_vlog_info: null record)",
+      "a good call after them: slv, no error",
+      "top still top",
+      "put_value in a read-only synchronisation: null, level 3 (TARN, vpi_put_value: no write in a read-only synchronisation)",
+      "slv 01010101, clk U",
+      "end of simulation",
+  };
+  std::string expected;
+  for (const char* l : lines) expected += std::string(l) + "\n";
+  EXPECT_EQ(r.out, expected);
+}
+
 // A library known as vlog_startup_routines and vpi_register_sim gets the
 // function table (checked word by word against the exported entry points)
 // before its routines run.
