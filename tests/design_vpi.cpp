@@ -8,6 +8,7 @@
 //     signal slv : std_logic_vector(7 downto 0);
 //     signal bv : bit_vector(0 to 3);
 //     signal wide : std_logic_vector(69 downto 0);
+//     signal huge : bit_vector(1499 downto 0);
 //     edge_p:   process (clk) begin
 //                 if clk'event and clk = '1' then rises <= rises + 1; end if;
 //                 if clk'event and clk = '0' then falls <= falls + 1; end if;
@@ -40,12 +41,13 @@ struct top_mem {
   tarn_signal_ptr slv[8];
   tarn_signal_ptr bv[4];
   tarn_signal_ptr wide[70];
+  tarn_signal_ptr huge[1500];
   uint8_t follow_drv;
 };
 top_mem top;
 
 struct static_area {
-  tarn_range_i32 r7_0, r0_3, r69_0;
+  tarn_range_i32 r7_0, r0_3, r69_0, r1499_0;
 } sa;
 
 const tarn_rtin_library lib_work{.common = hdr(TARN_RTIK_LIBRARY), .name = "work"};
@@ -64,6 +66,8 @@ const tarn_rtin_subtype_array bv_0_3 =
     array_subtype(&std__standard__bit_vector__RTI.common, TARN_RTI_STATIC_LOC(sa.r0_3));
 const tarn_rtin_subtype_array slv_69_0 =
     array_subtype(&ieee__std_logic_1164__std_logic_vector__RTI.common, TARN_RTI_STATIC_LOC(sa.r69_0));
+const tarn_rtin_subtype_array bv_1499_0 =
+    array_subtype(&std__standard__bit_vector__RTI.common, TARN_RTI_STATIC_LOC(sa.r1499_0));
 
 constexpr tarn_rtin_object signal(const char* name, size_t loc, tarn_rti_access type) {
   return {.common = hdr(TARN_RTIK_SIGNAL, 1), .name = name, .loc = loc, .obj_type = type};
@@ -79,6 +83,7 @@ const tarn_rtin_object rti_falls = signal("falls", offsetof(top_mem, falls), &st
 const tarn_rtin_object rti_slv = signal("slv", offsetof(top_mem, slv), &slv_7_0.common);
 const tarn_rtin_object rti_bv = signal("bv", offsetof(top_mem, bv), &bv_0_3.common);
 const tarn_rtin_object rti_wide = signal("wide", offsetof(top_mem, wide), &slv_69_0.common);
+const tarn_rtin_object rti_huge = signal("huge", offsetof(top_mem, huge), &bv_1499_0.common);
 
 const tarn_rtin_block entity{.common = hdr(TARN_RTIK_ENTITY, 1),
                              .name = "top",
@@ -90,7 +95,7 @@ const tarn_rtin_block entity{.common = hdr(TARN_RTIK_ENTITY, 1),
 const tarn_rti_access arch_children[] = {&rti_clk.common,   &rti_follow.common, &rti_b.common,
                                          &rti_flag.common,  &rti_n.common,      &rti_rises.common,
                                          &rti_falls.common, &rti_slv.common,    &rti_bv.common,
-                                         &rti_wide.common};
+                                         &rti_wide.common,  &rti_huge.common};
 const tarn_rtin_block arch{.common = hdr(TARN_RTIK_ARCHITECTURE, 1),
                            .name = "arch",
                            .loc = 0,
@@ -139,6 +144,7 @@ void __tarn_ELABORATE() {
   sa.r7_0 = {7, 0, DIR_DOWNTO, 8};
   sa.r0_3 = {0, 3, DIR_TO, 4};
   sa.r69_0 = {69, 0, DIR_DOWNTO, 70};
+  sa.r1499_0 = {1499, 0, DIR_DOWNTO, 1500};
   __tarn_rti_top_ptr = &__tarn_rti_top;
   __tarn_rti_top_instance = &top;
   top.link = {&arch, nullptr};
@@ -155,6 +161,8 @@ void __tarn_ELABORATE() {
   for (tarn_signal_ptr& s : top.bv) s = bit();
   __tarn_signal_name_rti(&rti_wide, &arch, &top);
   for (tarn_signal_ptr& s : top.wide) s = std_logic();
+  __tarn_signal_name_rti(&rti_huge, &arch, &top);
+  for (tarn_signal_ptr& s : top.huge) s = bit();
   top.follow_drv = SL_U;
 
   __tarn_sensitized_process_register(&top, edge_p, nullptr, nullptr);

@@ -215,7 +215,8 @@ TEST(Vpi, ClockWrittenThroughPutValueIsSeenAtEachEdge) {
 // leading z; a decimal write of -1 is all ones; an integer write keeps its
 // low bits; integers read signed, vectors unsigned; vector words carry the
 // lowest 32 bits first. The x written to a bit vector is refused with its
-// line and leaves that element alone.
+// line and leaves that element alone. Then no string is cut (1500 bits),
+// and the time beyond 32 bits of nanoseconds.
 TEST(Vpi, ValuesAreReadAndWrittenInEveryFormat) {
   program_result r = run_program(VPI_EXE, {std::string("--vpi=") + VPI_FORMATS_LIB});
   EXPECT_EQ(r.status, 0);
@@ -238,6 +239,10 @@ TEST(Vpi, ValuesAreReadAndWrittenInEveryFormat) {
       "wide dec 18446744073709551615: bin=0000001111111111111111111111111111111111111111111111111111111111111111 oct=001777777777777777777777 hex=00ffffffffffffffff dec=18446744073709551615 int=-1 vector=ffffffff:0,ffffffff:0,0:0 scalar=-",
       "clk scalar 4: bin=H oct=1 hex=1 dec=1 int=1 vector=1:0 scalar=1",
       "clk scalar 2: bin=Z oct=z hex=z dec=z int=0 vector=0:1 scalar=2",
+      "huge: 1500 characters, first 1, 1 ones, hex read back equal",
+      // 2^32 + 5 ns: the high word counts.
+      "timer: high 1 low 5, real 4294967301, callback record high 1 low 5",
+      "end of simulation at high 1 low 5",
   };
   std::string expected;
   for (const char* l : lines) expected += std::string(l) + "\n";

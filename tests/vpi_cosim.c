@@ -6,6 +6,7 @@
    of each bit, in a read-only synchronisation at the end of that step. It
    decodes three frames, compares each with the byte loaded, and ends the
    run with vpi_control(vpiFinish). */
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -16,6 +17,14 @@ static int sent[3];
 static int loads, frames;
 static int hunting; /* busy rose: the next fall of tx_out starts a frame */
 static int bit_index, bits[10];
+
+/* Through vpi_vprintf, as a framework's own logging does. */
+static void say(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vpi_vprintf(format, args);
+  va_end(args);
+}
 
 static unsigned now_ns(void) {
   s_vpi_time t = {vpiSimTime, 0, 0, 0};
@@ -107,7 +116,7 @@ static PLI_INT32 start(p_cb_data cb) {
   s_vpi_vlog_info info;
   (void)cb;
   if (vpi_get_vlog_info(&info))
-    vpi_printf("%s %s, %d arguments, time unit %d\n", info.product, info.version, info.argc,
+    say("%s %s, %d arguments, time unit %d\n", info.product, info.version, info.argc,
                vpi_get(vpiTimeUnit, NULL));
   load = vpi_handle_by_name("tx_tb.load", NULL);
   busy = vpi_handle_by_name("tx_tb.busy", NULL);

@@ -1,6 +1,8 @@
 // A VPI library that writes values in each format to the nets of the VPI
 // test design (from a timer at 1 ns, so that the run is under way) and
-// reads each back in every format, one line per write.
+// reads each back in every format, one line per write; then a net of 1500
+// bits, and a timer past 2^32 ns.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -99,6 +101,27 @@ PLI_INT32 run(p_cb_data) {
       line += std::string(" ") + format_name(f) + "=" + read(h, f);
     vpi_printf("%s\n", line.c_str());
   }
+  // No string is cut: 1500 bits from 375 hex digits.
+  vpiHandle huge = vpi_handle_by_name("top.huge", nullptr);
+  std::string hex = "8" + std::string(374, '0');
+  s_vpi_value v{vpiHexStrVal, {}};
+  v.value.str = hex.data();
+  vpi_put_value(huge, &v, nullptr, vpiNoDelay);
+  std::string bin = read(huge, vpiBinStrVal);
+  vpi_printf("huge: %zu characters, first %c, %zu ones, hex read back %s\n", bin.size(), bin[0],
+             static_cast<size_t>(std::count(bin.begin(), bin.end(), '1')),
+             read(huge, vpiHexStrVal) == hex ? "equal" : "different");
+  return 0;
+}
+
+// The time in both words, and as a scaled real.
+PLI_INT32 late(p_cb_data cb) {
+  s_vpi_time t{vpiSimTime, 0, 0, 0};
+  vpi_get_time(nullptr, &t);
+  s_vpi_time r{vpiScaledRealTime, 0, 0, 0};
+  vpi_get_time(nullptr, &r);
+  vpi_printf("timer: high %u low %u, real %.0f, callback record high %u low %u\n", t.high, t.low, r.real,
+             cb->time->high, cb->time->low);
   return 0;
 }
 
@@ -109,6 +132,17 @@ PLI_INT32 start(p_cb_data) {
   cb.cb_rtn = run;
   cb.time = &t;
   vpi_register_cb(&cb);
+  s_vpi_time far{vpiSimTime, 1, 5, 0};
+  cb.cb_rtn = late;
+  cb.time = &far;
+  vpi_register_cb(&cb);
+  return 0;
+}
+
+PLI_INT32 end(p_cb_data) {
+  s_vpi_time t{vpiSimTime, 0, 0, 0};
+  vpi_get_time(nullptr, &t);
+  vpi_printf("end of simulation at high %u low %u\n", t.high, t.low);
   return 0;
 }
 
@@ -116,6 +150,9 @@ void startup() {
   s_cb_data cb{};
   cb.reason = cbStartOfSimulation;
   cb.cb_rtn = start;
+  vpi_register_cb(&cb);
+  cb.reason = cbEndOfSimulation;
+  cb.cb_rtn = end;
   vpi_register_cb(&cb);
 }
 }  // namespace
