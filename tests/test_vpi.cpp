@@ -149,11 +149,12 @@ TEST(Vpi, UnsupportedRequestsGiveDiagnosticLinesAndEmptyResults) {
 // load); the run ends after the third frame's stop bit, at the time of
 // that step.
 TEST(Vpi, CosimulationTestDecodesTheTransmittedFrames) {
-  program_result r = run_program(TX_TB_EXE, {std::string("--vpi=") + VPI_COSIM_LIB});
+  // The stop time only bounds a run whose library failed to end it.
+  program_result r = run_program(TX_TB_EXE, {std::string("--vpi=") + VPI_COSIM_LIB, "--stop-time=20us"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, loaded(VPI_COSIM_LIB));
   EXPECT_EQ(r.out,
-            "TARN v0, 2 arguments, time unit -9\n"
+            "TARN v0, 3 arguments, time unit -9\n"
             "d_in: tx_tb.d_in, size 8\n"
             "0 ns: busy falls\n"
             "205 ns: load, d_in = 55\n"
