@@ -144,6 +144,7 @@ struct State {
   growable_table<scheduled, 0> schedule{16};
   growable_table<forced, 0> forces{8};
   growable_table<tarn_signal_ptr, 0> released{8};
+  growable_table<tarn_signal_ptr, 0> touched{8};
   // Freed handles and callback states, reused once enough are waiting.
   vpiHandle free_first = nullptr, free_last = nullptr;
   int32_t nbr_free = 0;
@@ -903,6 +904,35 @@ void begin_cycle() {
   st.released.set_last(-1);
 }
 
+// The in and inout ports whose effective value comes from a written signal
+// (through any number of levels) take its value as the net's update would
+// give it them: as an event with a write, held without one with a force.
+// The net's steps list each port after its source.
+void follow_ports(tarn_signal_ptr src, bool as_event) {
+  if (src->net <= 0) return;
+  const growable_table<propagation_type, 1>& prop = signals::propagation_table();
+  st.touched.set_last(-1);
+  st.touched.append(src);
+  for (int32_t i = src->net + 1; prop[i].kind != PROP_END; i++) {
+    if (prop[i].kind != EFF_ACTUAL) continue;
+    tarn_signal_ptr port = prop[i].signal;
+    tarn_signal_ptr from = port->s.effective_source;
+    bool follows = false;
+    for (int32_t k = 0; k <= st.touched.last(); k++)
+      if (st.touched[k] == from) follows = true;
+    if (!follows) continue;
+    if (as_event) {
+      signals::mark_active(port);
+      signals::apply_effective_value(port, from->value);
+    } else if (!value_equal(port->value, from->value, port->mode)) {
+      port->value = from->value;
+      port->last_value = from->value;
+      port->event = false;
+    }
+    st.touched.append(port);
+  }
+}
+
 void after_update() {
   if (!st.started) {
     // The initial values: the writes made before the run are in them.
@@ -918,6 +948,7 @@ void after_update() {
     signals::mark_active(sig);
     sig->value = d.old;
     signals::apply_event(sig, v);
+    follow_ports(sig, true);
   }
   st.deposits.set_last(-1);
   // Forced values hold against the update: not an event of the design.
@@ -930,6 +961,7 @@ void after_update() {
       sig->last_value = f.value;
       sig->event = false;
     }
+    follow_ports(sig, false);
   }
   value_changes();
 }
@@ -1206,6 +1238,7 @@ void unit_init() {
   st.schedule.init();
   st.forces.init();
   st.released.init();
+  st.touched.init();
   st.free_cbs.init();
   st.vec_buf.init();
   st.bits.init();

@@ -1,7 +1,9 @@
 // A small design for the VPI libraries, laid down as its run-time
 // information records and instance memory:
 //
-//   entity top; architecture arch of top:
+//   entity top (pin : in std_logic) -- its actual is clk, as if top were
+//                                      -- instantiated with pin => clk
+//   architecture arch of top:
 //     signal clk, follow : std_logic;            -- clk has no driver
 //     signal b : bit; signal flag : boolean;
 //     signal n, rises, falls : integer;
@@ -14,6 +16,9 @@
 //                 if clk'event and clk = '0' then falls <= falls + 1; end if;
 //               end process;
 //     follow_p: follow <= clk;
+//     pin_p:    process (pin) begin
+//                 if pin'event and pin = '1' then pin_rises <= pin_rises + 1; end if;
+//               end process;
 //
 // Nothing drives clk: a VPI library does, and the counts tell whether the
 // processes saw each edge as an event.
@@ -37,7 +42,8 @@ constexpr tarn_rti_common hdr(tarn_rtik kind, uint8_t depth = 0) {
 
 struct top_mem {
   tarn_entity_link_type link;
-  tarn_signal_ptr clk, follow, b, flag, n, rises, falls;
+  tarn_signal_ptr pin;
+  tarn_signal_ptr clk, follow, b, flag, n, rises, falls, pin_rises;
   tarn_signal_ptr slv[8];
   tarn_signal_ptr bv[4];
   tarn_signal_ptr wide[70];
@@ -80,6 +86,13 @@ const tarn_rtin_object rti_flag = signal("flag", offsetof(top_mem, flag), &std__
 const tarn_rtin_object rti_n = signal("n", offsetof(top_mem, n), &std__standard__integer__RTI.common);
 const tarn_rtin_object rti_rises = signal("rises", offsetof(top_mem, rises), &std__standard__integer__RTI.common);
 const tarn_rtin_object rti_falls = signal("falls", offsetof(top_mem, falls), &std__standard__integer__RTI.common);
+const tarn_rtin_object rti_pin_rises =
+    signal("pin_rises", offsetof(top_mem, pin_rises), &std__standard__integer__RTI.common);
+const tarn_rtin_object rti_pin{.common = {.kind = TARN_RTIK_PORT, .depth = 1, .mode = tarn_rti_signal_mode_in, .max_depth = 0},
+                               .name = "pin",
+                               .loc = offsetof(top_mem, pin),
+                               .obj_type = &ieee__std_logic_1164__std_logic__RTI.common};
+const tarn_rti_access entity_children[] = {&rti_pin.common};
 const tarn_rtin_object rti_slv = signal("slv", offsetof(top_mem, slv), &slv_7_0.common);
 const tarn_rtin_object rti_bv = signal("bv", offsetof(top_mem, bv), &bv_0_3.common);
 const tarn_rtin_object rti_wide = signal("wide", offsetof(top_mem, wide), &slv_69_0.common);
@@ -90,12 +103,12 @@ const tarn_rtin_block entity{.common = hdr(TARN_RTIK_ENTITY, 1),
                              .loc = 0,
                              .parent = &lib_work.common,
                              .size = 0,
-                             .nbr_child = 0,
-                             .children = nullptr};
+                             .nbr_child = std::size(entity_children),
+                             .children = entity_children};
 const tarn_rti_access arch_children[] = {&rti_clk.common,   &rti_follow.common, &rti_b.common,
                                          &rti_flag.common,  &rti_n.common,      &rti_rises.common,
                                          &rti_falls.common, &rti_slv.common,    &rti_bv.common,
-                                         &rti_wide.common,  &rti_huge.common};
+                                         &rti_wide.common,  &rti_huge.common,   &rti_pin_rises.common};
 const tarn_rtin_block arch{.common = hdr(TARN_RTIK_ARCHITECTURE, 1),
                            .name = "arch",
                            .loc = 0,
@@ -115,6 +128,13 @@ void edge_p(void* p) {
 void follow_p(void* p) {
   auto* t = static_cast<top_mem*>(p);
   orb::signals::assign_direct_e8(t->follow, &t->follow_drv, t->clk->value.e8);
+}
+
+void pin_p(void* p) {
+  auto* t = static_cast<top_mem*>(p);
+  // if pin'event and pin = '1' then pin_rises <= pin_rises + 1; end if;
+  if (t->pin->event && t->pin->value.e8 == SL_1)
+    __tarn_signal_simple_assign_i32(t->pin_rises, t->pin_rises->value.i32 + 1);
 }
 
 tarn_signal_ptr create(const tarn_rtin_object& rti, tarn_signal_ptr (*make)()) {
@@ -149,6 +169,9 @@ void __tarn_ELABORATE() {
   __tarn_rti_top_instance = &top;
   top.link = {&arch, nullptr};
   top.clk = create(rti_clk, std_logic);
+  top.pin = create(rti_pin, std_logic);
+  __tarn_signal_effective_value(top.pin, top.clk);
+  top.pin_rises = create(rti_pin_rises, integer);
   top.follow = create(rti_follow, std_logic);
   top.b = create(rti_b, bit);
   top.flag = create(rti_flag, bit);
@@ -172,5 +195,8 @@ void __tarn_ELABORATE() {
   __tarn_sensitized_process_register(&top, follow_p, nullptr, nullptr);
   __tarn_process_add_sensitivity(top.clk);
   __tarn_signal_direct_driver(top.follow, &top.follow_drv);
+  __tarn_sensitized_process_register(&top, pin_p, nullptr, nullptr);
+  __tarn_process_add_sensitivity(top.pin);
+  __tarn_process_add_driver(top.pin_rises);
 }
 }

@@ -113,6 +113,33 @@ TEST(Vpi, PutValueSetsAcceptedElementsOnly) {
                        "end of simulation at 40 ns, reason 12\n");
 }
 
+// Writes to the test bench's signals reach the transmitter (whose ports
+// are the test bench's signals): a write is read back at once and is an
+// event; a forced reset holds against the test bench's driver, so the load
+// at 210 ns starts no frame (busy stays 0), until its release gives the driver's value
+// back.
+TEST(Vpi, ForcedAndWrittenSignalsReachTheTransmitter) {
+  program_result r = probe("port", {"--stop-time=300ns"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, loaded(VPI_PROBE_LIB) + stopped);
+  EXPECT_EQ(r.out, startup +
+                       "watch uut.d_in: handle\n"
+                       "watch uut.reset: handle\n"
+                       "0 ns: uut.reset = 1\n"
+                       "5 ns: uut.d_in = 00000000\n"
+                       "45 ns: uut.reset = 0\n"
+                       "150 ns: written, uut.d_in 11110000\n"
+                       "150 ns: uut.d_in = 11110000\n"
+                       "150 ns: uut.reset = 1\n"
+                       "150 ns: reset 1, uut.reset 1, uut.d_in 11110000, busy 0\n"
+                       "200 ns: reset 1, uut.reset 1, uut.d_in 11110000, busy 0\n"
+                       "205 ns: uut.d_in = 01010101\n"
+                       "225 ns: uut.d_in = 00000000\n"
+                       "250 ns: uut.reset = 0\n"
+                       "250 ns: reset 0, uut.reset 0, uut.d_in 00000000, busy 0\n"
+                       "end of simulation at 300 ns, reason 12\n");
+}
+
 // Unsupported formats, properties and reasons, and null handles: one
 // diagnostic line each (no prefix) and an empty result; the run goes on.
 TEST(Vpi, UnsupportedRequestsGiveDiagnosticLinesAndEmptyResults) {
@@ -179,7 +206,8 @@ TEST(Vpi, CosimulationTestDecodesTheTransmittedFrames) {
 // the time it is written (a transport or inertial delay later when given
 // one; the second of two inertial writes cancels the first); a write from
 // a timer is read back at once, one with a zero inertial delay only in the
-// next delta cycle; a forced net holds against its driver until released.
+// next delta cycle; a forced net holds against its driver until released;
+// the in port whose actual the clock is sees each edge too.
 TEST(Vpi, ClockWrittenThroughPutValueIsSeenAtEachEdge) {
   program_result r = run_program(VPI_EXE, {std::string("--vpi=") + VPI_CLOCK_LIB});
   EXPECT_EQ(r.status, 0);
@@ -187,24 +215,24 @@ TEST(Vpi, ClockWrittenThroughPutValueIsSeenAtEachEdge) {
   EXPECT_EQ(r.out,
             "5 ns: edge 1 written, read back 1\n"
             "5 ns: clk changed to 1\n"
-            "5 ns: edge 1 clk=1 rises=1 falls=0 follow=1\n"
+            "5 ns: edge 1 clk=1 rises=1 falls=0 follow=1 pin=1 pin_rises=1\n"
             "10 ns: edge 2 written, read back 0\n"
             "10 ns: clk changed to 0\n"
-            "10 ns: edge 2 clk=0 rises=1 falls=1 follow=1\n"
+            "10 ns: edge 2 clk=0 rises=1 falls=1 follow=1 pin=0 pin_rises=1\n"
             "15 ns: edge 3 given to the next delta, read back 0\n"
             "15 ns: clk changed to 1\n"
-            "15 ns: edge 3 clk=1 rises=2 falls=1 follow=1\n"
+            "15 ns: edge 3 clk=1 rises=2 falls=1 follow=1 pin=1 pin_rises=2\n"
             "20 ns: edge 4 given to the next delta, read back 1\n"
             "20 ns: clk changed to 0\n"
-            "20 ns: edge 4 clk=0 rises=2 falls=2 follow=1\n"
+            "20 ns: edge 4 clk=0 rises=2 falls=2 follow=1 pin=0 pin_rises=2\n"
             "25 ns: clk changed to 1\n"
-            "25 ns: edge 5 clk=1 rises=3 falls=2 follow=1\n"
+            "25 ns: edge 5 clk=1 rises=3 falls=2 follow=1 pin=1 pin_rises=3\n"
             "30 ns: clk changed to 0\n"
-            "30 ns: edge 6 clk=0 rises=3 falls=3 follow=0\n"
+            "30 ns: edge 6 clk=0 rises=3 falls=3 follow=0 pin=0 pin_rises=3\n"
             "37 ns: clk changed to 1\n"
-            "37 ns: edge 7 clk=1 rises=4 falls=3 follow=1\n"
+            "37 ns: edge 7 clk=1 rises=4 falls=3 follow=1 pin=1 pin_rises=4\n"
             "42 ns: clk changed to 0\n"
-            "42 ns: edge 8 clk=0 rises=4 falls=4 follow=0\n"
+            "42 ns: edge 8 clk=0 rises=4 falls=4 follow=0 pin=0 pin_rises=4\n"
             "end of simulation at 42 ns\n");
 }
 

@@ -3,13 +3,14 @@
 // zero inertial delay, from a read-write synchronisation, with a transport
 // delay), with `follow` forced over two edges. At the end of each edge's
 // step a read-only synchronisation prints what the clocked processes
-// counted; the last one ends the run with vpi_control(vpiFinish).
+// counted, there and through the in port `pin` whose actual clk is; the
+// last one ends the run with vpi_control(vpiFinish).
 #include <cstring>
 
 #include "orb-vpi.h"
 
 namespace {
-vpiHandle clk, rises, falls, follow;
+vpiHandle clk, rises, falls, follow, pin, pin_rises;
 int edge = 0;  // the last edge written
 
 PLI_INT32 now_ns() {
@@ -51,8 +52,8 @@ vpiHandle after(PLI_INT32 reason, PLI_UINT32 delay_ns, PLI_INT32 (*rtn)(p_cb_dat
 PLI_INT32 scalar_of_edge(int k) { return k % 2 == 1 ? vpi1 : vpi0; }
 
 PLI_INT32 check(p_cb_data) {
-  vpi_printf("%d ns: edge %d clk=%c rises=%d falls=%d follow=%c\n", now_ns(), edge, bin(clk), integer(rises),
-             integer(falls), bin(follow));
+  vpi_printf("%d ns: edge %d clk=%c rises=%d falls=%d follow=%c pin=%c pin_rises=%d\n", now_ns(), edge, bin(clk),
+             integer(rises), integer(falls), bin(follow), bin(pin), integer(pin_rises));
   if (edge == 8) vpi_control(vpiFinish, 1);
   return 0;
 }
@@ -109,6 +110,8 @@ PLI_INT32 start(p_cb_data) {
   rises = vpi_handle_by_name("top.rises", nullptr);
   falls = vpi_handle_by_name("top.falls", nullptr);
   follow = vpi_handle_by_name("follow", vpi_handle_by_name("top", nullptr));
+  pin = vpi_handle_by_name("top.pin", nullptr);
+  pin_rises = vpi_handle_by_name("top.pin_rises", nullptr);
   s_vpi_time t{vpiSimTime, 0, 0, 0};
   s_vpi_value v{vpiBinStrVal, {}};
   s_cb_data cb{};

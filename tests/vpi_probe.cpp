@@ -1,6 +1,6 @@
 // A VPI library for the tests: its start-up routine registers callbacks and
 // its callbacks print what they see through vpi_printf. The environment
-// variable VPI_PROBE picks the scenario: walk, clock, force or odd.
+// variable VPI_PROBE picks the scenario: walk, clock, force, port or odd.
 #include <cstdlib>
 #include <cstring>
 
@@ -119,6 +119,57 @@ PLI_INT32 on_force_timer(s_cb_data*) {
   return 0;
 }
 
+// Writes to the test bench's signals reach the transmitter's in ports: a
+// write at once, and a force that holds the port against the driver until
+// its release.
+void put_flag(vpiHandle net, const char* text, PLI_INT32 flags) {
+  s_vpi_value v{};
+  v.format = vpiBinStrVal;
+  v.value.str = const_cast<char*>(text);
+  vpi_put_value(net, &v, nullptr, flags);
+}
+void timer(PLI_UINT32 at, PLI_INT32 (*rtn)(s_cb_data*)) {
+  static s_vpi_time t{};
+  t.type = vpiSimTime;
+  t.low = at;
+  s_cb_data cb{};
+  cb.reason = cbAfterDelay;
+  cb.cb_rtn = rtn;
+  cb.time = &t;
+  vpi_register_cb(&cb);
+}
+PLI_INT32 port_report(s_cb_data*) {
+  vpi_printf("%d ns: reset %s", now_ns(), bin(find("tx_tb.reset")));
+  vpi_printf(", uut.reset %s", bin(find("tx_tb.uut.reset")));
+  vpi_printf(", uut.d_in %s", bin(find("tx_tb.uut.d_in")));
+  vpi_printf(", busy %s\n", bin(find("tx_tb.uut.busy")));
+  return 0;
+}
+void report_at_end_of_step() {
+  s_cb_data cb{};
+  cb.reason = cbReadOnlySynch;
+  cb.cb_rtn = port_report;
+  vpi_register_cb(&cb);
+}
+PLI_INT32 port_release(s_cb_data*) {
+  put_flag(find("tx_tb.reset"), "0", vpiReleaseFlag);
+  report_at_end_of_step();
+  return 0;
+}
+PLI_INT32 port_later(s_cb_data*) {
+  report_at_end_of_step();
+  timer(50, port_release);
+  return 0;
+}
+PLI_INT32 port_write(s_cb_data*) {
+  put_flag(find("tx_tb.d_in"), "11110000", vpiNoDelay);
+  put_flag(find("tx_tb.reset"), "1", vpiForceFlag);
+  vpi_printf("%d ns: written, uut.d_in %s\n", now_ns(), bin(find("tx_tb.uut.d_in")));
+  report_at_end_of_step();
+  timer(50, port_later);
+  return 0;
+}
+
 PLI_INT32 end_of_compile(s_cb_data*) {
   if (is("walk")) {
     vpiHandle it = vpi_iterate(vpiModule, nullptr);
@@ -148,6 +199,10 @@ PLI_INT32 end_of_compile(s_cb_data*) {
     cb.cb_rtn = on_force_timer;
     cb.time = &at;
     vpi_register_cb(&cb);
+  } else if (is("port")) {
+    watch(find("tx_tb.uut.d_in"), "uut.d_in");
+    watch(find("tx_tb.uut.reset"), "uut.reset");
+    timer(150, port_write);
   } else if (is("odd")) {
     vpiHandle top = root();
     for (PLI_INT32 f = 0; f <= 14; f++) {
