@@ -770,20 +770,23 @@ cb_state* new_cb() {
   return cb;
 }
 
-// A callback ends: its handle is dead, its state is reused later. It stays
-// in its list until the list is next walked.
+// A callback ends: its handle is dead. Its state stays in its list until
+// the list is next walked, and is reused only after that.
 void end_cb(cb_state* cb) {
   if (!cb->live) return;
   cb->live = false;
   free_handle(cb->handle);
-  st.free_cbs.append(cb);
 }
 
-// Drops the ended callbacks from a list.
+// Drops the ended callbacks from a list; their states may be reused.
 void compact(growable_table<cb_state*, 0>& l) {
   int32_t k = 0;
-  for (int32_t i = 0; i <= l.last(); i++)
-    if (l[i]->live) l[k++] = l[i];
+  for (int32_t i = 0; i <= l.last(); i++) {
+    if (l[i]->live)
+      l[k++] = l[i];
+    else
+      st.free_cbs.append(l[i]);
+  }
   l.set_last(k - 1);
 }
 
