@@ -23,6 +23,9 @@ program_result probe(const std::string& scenario, std::vector<std::string> args)
   return run_program(TX_TB_EXE, args, {"VPI_PROBE=" + scenario});
 }
 
+// The walk, then the ports of the transmitter with their directions (in 1,
+// out 2) and sizes, no registers and no ports of the test bench, bit 2 of
+// dinp (01010101) by index, and a name relative to a scope.
 TEST(Vpi, WalkGivesModulesAndDumpableNetsWithValuesAndRanges) {
   program_result r = probe("walk", {"--stop-time=10ns"});
   EXPECT_EQ(r.status, 0);
@@ -53,6 +56,17 @@ TEST(Vpi, WalkGivesModulesAndDumpableNetsWithValuesAndRanges) {
                        "    net tx_tb.uut.ck3_en type 36 [0:0] = U\n"
                        "    net tx_tb.uut.shift_en type 36 [0:0] = U\n"
                        "    net tx_tb.uut.byte_timer type 36 [3:0] = UUUU\n"
+                       "uut: def name tx, type vpiModule, top 0; root def name tx_tb, top 1\n"
+                       "  port clk type 44 direction 1 size 1 vector 0\n"
+                       "  port ck_en type 44 direction 1 size 1 vector 0\n"
+                       "  port reset type 44 direction 1 size 1 vector 0\n"
+                       "  port tx_out type 44 direction 2 size 1 vector 0\n"
+                       "  port d_in type 44 direction 1 size 8 vector 1\n"
+                       "  port load type 44 direction 1 size 1 vector 0\n"
+                       "  port busy type 44 direction 2 size 1 vector 0\n"
+                       "registers: (nil), ports of the root: (nil)\n"
+                       "bit tx_tb.dinp[2] type 37 size 1 = 1\n"
+                       "relative: tx_tb.uut.busy\n"
                        "end of simulation at 10 ns, reason 12\n");
 }
 

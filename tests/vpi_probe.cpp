@@ -179,6 +179,22 @@ PLI_INT32 end_of_compile(s_cb_data*) {
     vpiHandle scope = vpi_handle(vpiScope, top);
     vpi_printf("scope type %d, name %s\n", vpi_get(vpiType, scope), vpi_get_str(vpiName, scope));
     walk(top, 0);
+    // Ports, registers, names, bits.
+    vpiHandle uut = vpi_handle_by_name("tx_tb.uut", nullptr);
+    // One string per print: each call reuses the buffer of the last.
+    vpi_printf("uut: def name %s", vpi_get_str(vpiDefName, uut));
+    vpi_printf(", type %s, top %d", vpi_get_str(vpiType, uut), vpi_get(vpiTopModule, uut));
+    vpi_printf("; root def name %s, top %d\n", vpi_get_str(vpiDefName, top), vpi_get(vpiTopModule, top));
+    vpiHandle ports = vpi_iterate(vpiPort, uut);
+    while (vpiHandle p = vpi_scan(ports))
+      vpi_printf("  port %s type %d direction %d size %d vector %d\n", vpi_get_str(vpiName, p), vpi_get(vpiType, p),
+                 vpi_get(vpiDirection, p), vpi_get(vpiSize, p), vpi_get(vpiVector, p));
+    vpi_printf("registers: %p, ports of the root: %p\n", static_cast<void*>(vpi_iterate(vpiReg, uut)),
+               static_cast<void*>(vpi_iterate(vpiPort, top)));
+    vpiHandle bit = vpi_handle_by_index(vpi_handle_by_name("tx_tb.dinp", nullptr), 2);
+    vpi_printf("bit %s type %d size %d = %s\n", vpi_get_str(vpiFullName, bit), vpi_get(vpiType, bit),
+               vpi_get(vpiSize, bit), bin(bit));
+    vpi_printf("relative: %s\n", vpi_get_str(vpiFullName, vpi_handle_by_name("uut.busy", top)));
   } else if (is("clock")) {
     watch(find("tx_tb.clk"), "clk");
     watch(find("tx_tb.uut.busy"), "uut.busy");
