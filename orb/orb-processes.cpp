@@ -288,12 +288,17 @@ tarn_time least_wait_timeout() {
   return t;
 }
 
-// The client's next time; signals gathered for a later kernel time are
-// dropped when the client's comes first, as for a time-out.
+// A foreign interface's time before the kernel's next: the signals
+// gathered for that one are dropped, as for a time-out.
+[[gnu::noinline]] tarn_time earlier_time(tarn_time t) {
+  if (__tarn_signal_active_chain->link != nullptr) signals::flush_active_list();
+  return t;
+}
+
+// The client's next time, given the kernel's.
 [[gnu::noinline]] tarn_time client_next_time(tarn_time next) {
   const tarn_time t = cycle_client->next_time(next);
-  if (t < next && __tarn_signal_active_chain->link != nullptr) signals::flush_active_list();
-  return t;
+  return t < next ? earlier_time(t) : t;
 }
 
 int32_t initialization_phase() {
@@ -435,6 +440,7 @@ template <bool stats, bool plain>
   // not make anything happen at it.
   current_delta = 0;
   if (st.nbr_postponed_processes > 0) {
+    const tarn_time found = next;
     // The signals gathered for `next` are dropped before the postponed
     // processes run, so that a zero-delay assignment of theirs stays on the
     // chain and is caught below; they are gathered again by the new
@@ -444,6 +450,8 @@ template <bool stats, bool plain>
     status = run_processes(tables.postponed_resume, stats, plain);
     if (stats) stats::start_next_time();
     next = compute_next_time();
+    // The client's time found above still comes first when it did.
+    if (client && found < next) [[unlikely]] next = earlier_time(found);
     if (status == RUN_RESUMED && next == __tarn_now) error("postponed process causes a delta cycle");
   }
   __tarn_now = next;

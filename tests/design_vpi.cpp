@@ -16,6 +16,7 @@
 //                 if clk'event and clk = '0' then falls <= falls + 1; end if;
 //               end process;
 //     follow_p: follow <= clk;
+//     post_p:   postponed process (clk) begin end process;
 //     pin_p:    process (pin) begin
 //                 if pin'event and pin = '1' then pin_rises <= pin_rises + 1; end if;
 //               end process;
@@ -130,6 +131,9 @@ void follow_p(void* p) {
   orb::signals::assign_direct_e8(t->follow, &t->follow_drv, t->clk->value.e8);
 }
 
+// Its presence makes each time step end through the postponed phase.
+void post_p(void*) {}
+
 void pin_p(void* p) {
   auto* t = static_cast<top_mem*>(p);
   // if pin'event and pin = '1' then pin_rises <= pin_rises + 1; end if;
@@ -195,6 +199,8 @@ void __tarn_ELABORATE() {
   __tarn_sensitized_process_register(&top, follow_p, nullptr, nullptr);
   __tarn_process_add_sensitivity(top.clk);
   __tarn_signal_direct_driver(top.follow, &top.follow_drv);
+  __tarn_postponed_sensitized_process_register(&top, post_p, nullptr, nullptr);
+  __tarn_process_add_sensitivity(top.clk);
   __tarn_sensitized_process_register(&top, pin_p, nullptr, nullptr);
   __tarn_process_add_sensitivity(top.pin);
   __tarn_process_add_driver(top.pin_rises);
