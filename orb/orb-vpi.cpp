@@ -530,7 +530,7 @@ bool get_net_value(const net_view& v, p_vpi_value value, const char* routine) {
 // (the error recorded) when it cannot be read. A string shorter than the net
 // is aligned on the right and padded with '0', or with its first character
 // when that is x or z; a longer one keeps its right part.
-bool parse_value(p_vpi_value value, uint32_t n, bool is_signed, const char* routine) {
+bool parse_value(p_vpi_value value, uint32_t n, const char* routine) {
   st.bits.set_last(static_cast<int32_t>(n) - 1);
   auto set_all = [&](uint8_t p) {
     for (uint32_t i = 0; i < n; i++) st.bits[static_cast<int32_t>(i)] = p;
@@ -649,7 +649,6 @@ bool parse_value(p_vpi_value value, uint32_t n, bool is_signed, const char* rout
       return true;
     }
     default:
-      (void)is_signed;
       return false;
   }
 }
@@ -1602,7 +1601,7 @@ vpiHandle vpi_put_value(vpiHandle object, p_vpi_value value, p_vpi_time time, PL
     return nullptr;
   }
   uint32_t n = vpi::bit_width(v);
-  if (!vpi::parse_value(value, n, v.kind == vpi::ELEM_I32, "vpi_put_value")) return nullptr;
+  if (!vpi::parse_value(value, n, "vpi_put_value")) return nullptr;
   // The bits become element values (kept apart: `st.bits` is reused).
   auto* vals = static_cast<value_union*>(std::malloc(sizeof(value_union) * v.count + sizeof(bool) * v.count + 1));
   if (vals == nullptr) out_of_memory();
