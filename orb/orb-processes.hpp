@@ -143,9 +143,6 @@ struct cycle_client_type {
   tarn_time (*next_time)(tarn_time kernel_next);
 };
 extern const cycle_client_type* cycle_client;
-// Set by the foreign interface: the run ends, through the normal ending,
-// before another time step begins.
-extern bool stop_after_step;
 
 void unit_init();  // once, from orb_init
 void init();       // before elaboration

@@ -11,6 +11,7 @@
 #include "orb-astdio.hpp"
 #include "orb-avhpi.hpp"
 #include "orb-errors.hpp"
+#include "orb-main.hpp"
 #include "orb-options.hpp"
 #include "orb-processes.hpp"
 #include "orb-rtis_types.hpp"
@@ -1757,9 +1758,9 @@ PLI_INT32 vpi_control(PLI_INT32 operation, ...) {
   switch (operation) {
     case vpiFinish:
     case vpiStop:
-      // The run ends once the current time step is over.
-      processes::stop_after_step = true;
-      vpi::install_client();
+      // The run ends once the current time step is over, through the
+      // normal ending.
+      main::request_stop();
       return 1;
     default:
       vpi::refuse("vpi_control", "unsupported operation");

@@ -97,11 +97,14 @@ TEST(Vpi, CallbacksReportEachTimeStepWithItsTime) {
                        "end of simulation at 50 ns, reason 12\n");
 }
 
-// Without a simulation the end-of-compile callback runs, nothing else.
-TEST(Vpi, NoRunCallsOnlyTheEndOfCompile) {
+// Without a simulation the end-of-compile callback runs, and the
+// end-of-simulation one, as on every ending.
+TEST(Vpi, NoRunCallsTheEndOfCompileAndTheEnd) {
   program_result r = probe("clock", {"--no-run"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, startup + "watch clk: handle\nwatch uut.busy: handle\nwatch module: refused\n");
+  EXPECT_EQ(r.out, startup +
+                       "watch clk: handle\nwatch uut.busy: handle\nwatch module: refused\n"
+                       "end of simulation at 0 ns, reason 12\n");
 }
 
 // A short string is aligned on the right and padded with 0, or with z when
