@@ -515,6 +515,18 @@ TEST(Svg, DesignRowsAndScopes) {
   EXPECT_NEAR(sc.x(90 * ns), 1000 - 32, 0.2);
 }
 
+// The second design's ports of every mode, generate iterations and nested
+// instances: the rows are the VCD's variables there too.
+TEST(Svg, SecondDesignRowsAreTheVcdVariables) {
+  std::string vcd = tmp + "types.vcd";
+  node svg = parse_svg(svg_of_run(TYPES_EXE, {"--stop-time=1us", "--vcd=" + vcd}, "types.svg"));
+  std::vector<std::string> paths;
+  for (const row_view& r : rows_of(svg)) paths.push_back(r.path);
+  std::vector<std::string> expected = vcd_paths(read_file(vcd));
+  EXPECT_GT(expected.size(), 10u);
+  EXPECT_EQ(paths, expected);
+}
+
 TEST(Svg, NineStdLogicValuesRenderDistinctly) {
   node svg = parse_svg(svg_of_run(SVG_EXE, {}, "nine.svg"));
   scale sc(svg);
