@@ -710,6 +710,32 @@ TEST(Svg, BusLabelsOfEveryKindOfVector) {
   }
 }
 
+// Round ticks: 1, 2 or 5 times a power of ten, at most 8 intervals, in the
+// console's time format (the largest unit that divides the time exactly).
+TEST(Svg, AxisTicksAreRoundInTheConsoleFormat) {
+  struct Case {
+    int64_t to;
+    std::vector<std::string> ticks;
+  };
+  const Case cases[] = {
+      {1000 * ns, {"0ms", "200ns", "400ns", "600ns", "800ns", "1us"}},
+      {90 * ns, {"0ms", "20ns", "40ns", "60ns", "80ns"}},
+      {1500 * ps, {"0ms", "200ps", "400ps", "600ps", "800ps", "1ns", "1200ps", "1400ps"}},
+      {3, {"0ms", "1fs", "2fs", "3fs"}},
+      {0, {"0ms"}},
+      {12 * 1000 * us, {"0ms", "2ms", "4ms", "6ms", "8ms", "10ms", "12ms"}},
+  };
+  for (const Case& c : cases) {
+    made_picture m(0, c.to);
+    uint8_t v = 0;
+    orb::svg::record(m.p, m.add("b", VCD_BIT, 1), 0, &v);
+    node svg = parse_svg(m.render());
+    std::vector<std::string> ticks;
+    for (const node* t : all(svg, "text", "tick")) ticks.push_back(t->text);
+    EXPECT_EQ(ticks, c.ticks) << c.to;
+  }
+}
+
 TEST(Svg, LabelsAreDroppedWhereTheSegmentIsTooNarrow) {
   made_picture m(0, 1000 * ns);
   orb::svg::row& r = m.add("v", VCD_STDLOGIC_VECTOR, 8);
