@@ -372,7 +372,8 @@ namespace {
 // Operands of '0', '1', 'L' and 'H' only raise no warning and add as plain
 // binary numbers: the common case, done without the conversions. This is
 // exact because make_binary of such an operand is the operand itself, and
-// the general path's sum is then (L + R) modulo 2^length.
+// the general path's sum is then (L + R) modulo 2^length. A null operand
+// takes the general path, whose conversion fails on it.
 // binary_bit: 0 or 1 for '0', '1', 'L' and 'H', 2 for the values that make
 // an operand unknown.
 constexpr uint8_t binary_bit[9] = {2, 2, 0, 1, 2, 2, 0, 1, 2};
@@ -408,7 +409,7 @@ tarn_array binary_result(uint64_t v, uint32_t n) {
 inline void plus_unsigned(tarn_array* res, tarn_array l, tarn_array r) {
   uint64_t lv, rv;
   uint32_t n = l.bounds->len > r.bounds->len ? l.bounds->len : r.bounds->len;
-  if (binary_value(l, lv) && binary_value(r, rv) && n > 0) {
+  if (binary_value(l, lv) && binary_value(r, rv) && l.bounds->len > 0 && r.bounds->len > 0) {
     *res = binary_result(lv + rv, n);
     return;
   }
