@@ -346,7 +346,6 @@ tarn_array shift(tarn_array a, uint64_t count, shift_op op) {
     case SRA: {
       uint32_t c = count < n ? static_cast<uint32_t>(count) : n;
       std::memset(e, op == SRA ? a.base[0] : uint8_t{SL_0}, n);
-      if (op == SRA && c == n) c = n - 1;
       if (op == SLL)
         std::memcpy(e, a.base + c, n - c);
       else
