@@ -409,13 +409,21 @@ tarn_array reindexed(tarn_array a) {
   return r;
 }
 
-// STD_MATCH: '-' matches everything, otherwise the strength-stripped
-// values must be equal and known.
-bool match(uint8_t l, uint8_t r) {
-  if (l == SL_DC || r == SL_DC) return true;
-  uint8_t a = cvt_to_ux01[l], b = cvt_to_ux01[r];
-  return a == b && (a == SL_0 || a == SL_1);
-}
+// STD_MATCH: two elements match when the body's MATCH_TABLE gives '1'.
+// clang-format off
+constexpr table_2d match_table = table({
+    "UUUUUUUU1",  // U
+    "UXXXXXXX1",  // X
+    "UX10XX101",  // 0
+    "UX01XX011",  // 1
+    "UXXXXXXX1",  // Z
+    "UXXXXXXX1",  // W
+    "UX10XX101",  // L
+    "UX01XX011",  // H
+    "111111111",  // -
+});
+// clang-format on
+bool match(uint8_t l, uint8_t r) { return match_table[l][r] == SL_1; }
 constexpr message std_match_null = make_message("NUMERIC_STD.STD_MATCH: null detected, returning FALSE");
 constexpr message std_match_length =
     make_message("NUMERIC_STD.STD_MATCH: L'LENGTH /= R'LENGTH, returning FALSE");
