@@ -134,16 +134,12 @@ TEST(NumericStd, DivideRemainderModulus) {
           {F(OPDiO3), {"1100", "5"}, "0010"},
           {F(OPDiO3), {"1100", "16"}, "0000"},
           {F(OPDiO4), {"5", "11"}, "01"},
-          {F(OPDiO4), {"12", "11"},
-           "00",
-           {W + "NUMERIC_STD.\"/\": Quotient Truncated"}},
+          {F(OPDiO4), {"12", "11"}, "00", {W + "NUMERIC_STD.\"/\": Quotient Truncated"}},
           {F(OPDiO5), {"1000", "2"}, "1100"},
           {F(OPDiO5), {"0110", "-2"}, "1101"},
           // -8 / 8: an integer longer than L gives 0, as the package does.
           {F(OPDiO5), {"1000", "8"}, "0000"},
-          {F(OPDiO6), {"-8", "01"},
-           "10",
-           {W + "NUMERIC_STD.\"/\": Quotient Truncated"}},
+          {F(OPDiO6), {"-8", "01"}, "10", {W + "NUMERIC_STD.\"/\": Quotient Truncated"}},
           {F(OPremO3), {"1101", "3"}, "0001"},
           {F(OPremO3), {"0101", "16"}, "0101"},
           {F(OPremO4), {"13", "0101"}, "0011"},
@@ -160,16 +156,19 @@ TEST(NumericStd, DivideRemainderModulus) {
            "1111",
            {E + "DIV, MOD, or REM by zero", E + "internal error in the division algorithm",
             E + "internal error in the division algorithm"}},
-          {F(OPremO1), {"0110", "00000"}, "00110", {E + "DIV, MOD, or REM by zero",
-           E + "internal error in the division algorithm",
-           E + "internal error in the division algorithm"}},
+          {F(OPremO1),
+           {"0110", "00000"},
+           "00110",
+           {E + "DIV, MOD, or REM by zero", E + "internal error in the division algorithm",
+            E + "internal error in the division algorithm"}},
           {F(OPmodO2), {"0000", "000000"}, "000000", {E + "DIV, MOD, or REM by zero"}},
       },
       source);
 }
 
 TEST(NumericStd, DivisionByZeroEndsInTheQuotientIndex) {
-  const std::string zero = escape(source) + ":[0-9]+:7:@0ms:\\(assertion error\\): DIV, MOD, or REM by zero\n";
+  const std::string zero =
+      escape(source) + ":[0-9]+:7:@0ms:\\(assertion error\\): DIV, MOD, or REM by zero\n";
   const std::string check = ".*error: bound check failure at " + escape(source) + ":[0-9]+\n";
   run_fatal_rows({
       {"OPDiO1", fn(ieee__numeric_std__OPDiO1), {"0110", "0000"}, zero + check},
@@ -241,32 +240,19 @@ TEST(NumericStd, Compare) {
 TEST(NumericStd, ShiftAndRotate) {
   run_rows(
       {
-          {F(shift_leftO1), {"1011", "1"}, "0110"},
-          {F(shift_leftO1), {"1011", "4"}, "0000"},
-          {F(shift_leftO1), {"1011", "0"}, "1011"},
-          {F(shift_leftO1), {"", "1"}, ""},
-          {F(shift_leftO2), {"1011", "1"}, "0110"},
-          {F(shift_rightO1), {"1011", "1"}, "0101"},
-          {F(shift_rightO1), {"1X11", "2"}, "001X"},
-          {F(shift_rightO2), {"1011", "1"}, "1101"},
-          {F(shift_rightO2), {"1011", "9"}, "1111"},
-          {F(shift_rightO2), {"0X11", "1"}, "00X1"},
-          {F(shift_rightO2), {"1", "3"}, "1"},
-          {F(rotate_leftO1), {"1011", "1"}, "0111"},
-          {F(rotate_leftO1), {"1011", "5"}, "0111"},
-          {F(rotate_leftO2), {"1011", "4"}, "1011"},
-          {F(rotate_rightO1), {"1011", "1"}, "1101"},
-          {F(rotate_rightO2), {"1U00", "3"}, "U001"},
-          {F(rotate_rightO1), {"", "3"}, ""},
-          {F(OPsllO1), {"1011", "-1"}, "0101"},
-          {F(OPsllO2), {"1011", "-1"}, "0101"},
-          {F(OPsllO2), {"1011", "2"}, "1100"},
-          {F(OPsrlO1), {"1011", "-2"}, "1100"},
-          {F(OPsrlO2), {"1011", "1"}, "0101"},
-          {F(OProlO1), {"1011", "-1"}, "1101"},
-          {F(OProlO2), {"1011", "6"}, "1110"},
-          {F(OProrO1), {"1011", "-5"}, "0111"},
-          {F(OProrO2), {"1011", "-2147483648"}, "1011"},
+          {F(shift_leftO1), {"1011", "1"}, "0110"},   {F(shift_leftO1), {"1011", "4"}, "0000"},
+          {F(shift_leftO1), {"1011", "0"}, "1011"},   {F(shift_leftO1), {"", "1"}, ""},
+          {F(shift_leftO2), {"1011", "1"}, "0110"},   {F(shift_rightO1), {"1011", "1"}, "0101"},
+          {F(shift_rightO1), {"1X11", "2"}, "001X"},  {F(shift_rightO2), {"1011", "1"}, "1101"},
+          {F(shift_rightO2), {"1011", "9"}, "1111"},  {F(shift_rightO2), {"0X11", "1"}, "00X1"},
+          {F(shift_rightO2), {"1", "3"}, "1"},        {F(rotate_leftO1), {"1011", "1"}, "0111"},
+          {F(rotate_leftO1), {"1011", "5"}, "0111"},  {F(rotate_leftO2), {"1011", "4"}, "1011"},
+          {F(rotate_rightO1), {"1011", "1"}, "1101"}, {F(rotate_rightO2), {"1U00", "3"}, "U001"},
+          {F(rotate_rightO1), {"", "3"}, ""},         {F(OPsllO1), {"1011", "-1"}, "0101"},
+          {F(OPsllO2), {"1011", "-1"}, "0101"},       {F(OPsllO2), {"1011", "2"}, "1100"},
+          {F(OPsrlO1), {"1011", "-2"}, "1100"},       {F(OPsrlO2), {"1011", "1"}, "0101"},
+          {F(OProlO1), {"1011", "-1"}, "1101"},       {F(OProlO2), {"1011", "6"}, "1110"},
+          {F(OProrO1), {"1011", "-5"}, "0111"},       {F(OProrO2), {"1011", "-2147483648"}, "1011"},
       },
       source);
 }
@@ -370,10 +356,14 @@ TEST(NumericStd, LogicalAndMatch) {
 
 TEST(NumericStd, LogicalOperandsOfDifferentLengthsFail) {
   run_fatal_rows({
-      {"and", fn(ieee__numeric_std__OPandO1), {"10", "1"},
+      {"and",
+       fn(ieee__numeric_std__OPandO1),
+       {"10", "1"},
        "\\(assertion failure\\): arguments of overloaded 'and' operator are not of the same "
        "length\n.*error: assertion failed\n"},
-      {"xnor", fn(ieee__numeric_std__OPxnorO2), {"1", "10"},
+      {"xnor",
+       fn(ieee__numeric_std__OPxnorO2),
+       {"1", "10"},
        "arguments of overloaded 'xnor' operator are not of the same length"},
   });
 }

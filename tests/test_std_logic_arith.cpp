@@ -15,9 +15,10 @@ using namespace package_rows;
 
 const std::string source = ieee_std_logic_arith_source;
 const std::string W = "(assertion warning): ";
-const std::string x = W +
-    "There is an 'U'|'X'|'W'|'Z'|'-' in an arithmetic operand, the result will be 'X'(es).";
-const std::string ci = W +
+const std::string x =
+    W + "There is an 'U'|'X'|'W'|'Z'|'-' in an arithmetic operand, the result will be 'X'(es).";
+const std::string ci =
+    W +
     "CONV_INTEGER: There is an 'U'|'X'|'W'|'Z'|'-' in an arithmetic operand, and it has been "
     "converted to 0.";
 const std::string check = "error: bound check failure at " + escape(source) + ":[0-9]+\n";
@@ -232,9 +233,13 @@ TEST(StdLogicArith, NullOperandsAndLongVectorsFail) {
       {"CONV_UNSIGNED null", fn(ieee__std_logic_arith__conv_unsignedO2), {"", "2"}, check},
       {"CONV_UNSIGNED size 0", fn(ieee__std_logic_arith__conv_unsignedO4), {"1", "0"}, check},
       {"SXT null", fn(ieee__std_logic_arith__sxt), {"", "3"}, check},
-      {"CONV_INTEGER 32 bits", fn(ieee__std_logic_arith__conv_integerO2), {"0" + ones31},
+      {"CONV_INTEGER 32 bits",
+       fn(ieee__std_logic_arith__conv_integerO2),
+       {"0" + ones31},
        "\\(assertion failure\\): ARG is too large in CONV_INTEGER\n.*error: assertion failed\n"},
-      {"CONV_INTEGER 33 bits", fn(ieee__std_logic_arith__conv_integerO3), {"00" + ones31},
+      {"CONV_INTEGER 33 bits",
+       fn(ieee__std_logic_arith__conv_integerO3),
+       {"00" + ones31},
        "\\(assertion failure\\): ARG is too large in CONV_INTEGER\n"},
   });
 }
@@ -242,32 +247,19 @@ TEST(StdLogicArith, NullOperandsAndLongVectorsFail) {
 TEST(StdLogicUnsigned, EveryFunction) {
   run_rows(
       {
-          {U(OPPlO1), {"0011", "01"}, "0100"},
-          {U(OPPlO2), {"11", "1"}, "00"},
-          {U(OPPlO3), {"1", "11"}, "00"},
-          {U(OPPlO4), {"11", "1"}, "00"},
-          {U(OPPlO4), {"01", "X"}, "XX", {x}},
-          {U(OPPlO5), {"1", "01"}, "10"},
-          {U(OPMiO1), {"00", "1"}, "11"},
-          {U(OPMiO2), {"00", "1"}, "11"},
-          {U(OPMiO3), {"0", "01"}, "11"},
-          {U(OPMiO4), {"10", "1"}, "01"},
-          {U(OPMiO5), {"0", "01"}, "11"},
-          {U(OPPlO6), {"0X1"}, "0X1"},
-          {U(OPMu), {"11", "11"}, "1001"},
-          {U(OPMu), {"1", "0X"}, "XXX", {x}},
-          {U(OPLtO1), {"0011", "0100"}, "TRUE"},
-          {U(OPLtO2), {"1111", "16"}, "FALSE"},
-          {U(OPLtO3), {"3", "0100"}, "TRUE"},
-          {U(OPLeO1), {"11", "0011"}, "TRUE"},
-          {U(OPGtO2), {"0100", "3"}, "TRUE"},
-          {U(OPGeO3), {"2", "10"}, "TRUE"},
-          {U(OPEqO2), {"0001", "1"}, "TRUE"},
-          {U(OPNeO3), {"2", "10"}, "FALSE"},
-          {U(shl), {"0011", "01"}, "0110"},
-          {U(shr), {"1000", "01"}, "0100"},
-          {U(conv_integer), {"1010"}, "10"},
-          {U(conv_integer), {"1X"}, "2", {ci}},
+          {U(OPPlO1), {"0011", "01"}, "0100"},   {U(OPPlO2), {"11", "1"}, "00"},
+          {U(OPPlO3), {"1", "11"}, "00"},        {U(OPPlO4), {"11", "1"}, "00"},
+          {U(OPPlO4), {"01", "X"}, "XX", {x}},   {U(OPPlO5), {"1", "01"}, "10"},
+          {U(OPMiO1), {"00", "1"}, "11"},        {U(OPMiO2), {"00", "1"}, "11"},
+          {U(OPMiO3), {"0", "01"}, "11"},        {U(OPMiO4), {"10", "1"}, "01"},
+          {U(OPMiO5), {"0", "01"}, "11"},        {U(OPPlO6), {"0X1"}, "0X1"},
+          {U(OPMu), {"11", "11"}, "1001"},       {U(OPMu), {"1", "0X"}, "XXX", {x}},
+          {U(OPLtO1), {"0011", "0100"}, "TRUE"}, {U(OPLtO2), {"1111", "16"}, "FALSE"},
+          {U(OPLtO3), {"3", "0100"}, "TRUE"},    {U(OPLeO1), {"11", "0011"}, "TRUE"},
+          {U(OPGtO2), {"0100", "3"}, "TRUE"},    {U(OPGeO3), {"2", "10"}, "TRUE"},
+          {U(OPEqO2), {"0001", "1"}, "TRUE"},    {U(OPNeO3), {"2", "10"}, "FALSE"},
+          {U(shl), {"0011", "01"}, "0110"},      {U(shr), {"1000", "01"}, "0100"},
+          {U(conv_integer), {"1010"}, "10"},     {U(conv_integer), {"1X"}, "2", {ci}},
       },
       source);
 }
@@ -310,6 +302,40 @@ TEST(StdLogicArith, FastSumsAgreeWithTheGeneralAdder) {
         EXPECT_EQ(show(fast), text(want, n, 0));
         __tarn_stack2_release(mark);
       }
+}
+
+}  // namespace
+
+namespace {
+
+// Results that are an operand itself keep its bounds but live on the
+// secondary stack, where the caller's release reclaims them.
+TEST(StdLogicArith, OperandResultsAreCopiesWithTheOperandsBounds) {
+  const uint8_t elems[] = {SL_0, SL_X, SL_1};
+  const tarn_range_i32 ascending{2, 4, DIR_TO, 3};
+  const tarn_array l{elems, &ascending};
+  using unary = void (*)(tarn_array*, tarn_array);
+  const std::pair<const char*, unary> calls[] = {
+      {"+ O25", ieee__std_logic_arith__OPPlO25},
+      {"+ O28", ieee__std_logic_arith__OPPlO28},
+      {"ABS O1", ieee__std_logic_arith__OPabsO1},
+      {"std_logic_unsigned +", ieee__std_logic_unsigned__OPPlO6}};
+  stack2_mark mark = __tarn_stack2_mark();
+  for (const auto& [name, f] : calls) {
+    SCOPED_TRACE(name);
+    tarn_array res{};
+    f(&res, l);
+    EXPECT_EQ(show(res), "0X1 [2 to 4]");
+    EXPECT_NE(res.base, l.base);
+    EXPECT_GT(__tarn_stack2_mark(), mark);
+    __tarn_stack2_release(mark);
+  }
+  tarn_array res{};
+  ieee__numeric_std__shift_rightO2(&res, l, 0);
+  EXPECT_EQ(show(res), "0X1 [2 to 4]");
+  ieee__numeric_std__shift_rightO2(&res, l, 1);
+  EXPECT_EQ(show(res), "00X");
+  __tarn_stack2_release(mark);
 }
 
 }  // namespace

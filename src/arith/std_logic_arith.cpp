@@ -30,7 +30,8 @@ constexpr tarn_arrays::message x_warning = tarn_arrays::make_message(
 constexpr tarn_arrays::message conv_integer_x_warning = tarn_arrays::make_message(
     "CONV_INTEGER: There is an 'U'|'X'|'W'|'Z'|'-' in an arithmetic operand, and it has been "
     "converted to 0.");
-constexpr tarn_arrays::message too_large = tarn_arrays::make_message("ARG is too large in CONV_INTEGER");
+constexpr tarn_arrays::message too_large =
+    tarn_arrays::make_message("ARG is too large in CONV_INTEGER");
 
 // Source positions the package's messages and checks name: the warning of
 // each make_binary overload, the index new_bounds(0) or result(0) of each
@@ -94,6 +95,15 @@ tarn_array fresh(int32_t size) {
 tarn_array filled(int32_t size, uint8_t v) {
   tarn_array r = fresh(size);
   std::memset(elems(r), v, len(r));
+  return r;
+}
+
+// A function's result that is its operand: the same elements and bounds,
+// on the secondary stack.
+tarn_array copy_of(tarn_array a) {
+  tarn_array r;
+  uint8_t* e = tarn_arrays::new_result(&r, a.bounds->left, a.bounds->right, a.bounds->dir, len(a));
+  if (len(a) != 0) std::memcpy(e, a.base, len(a));
   return r;
 }
 
@@ -173,8 +183,7 @@ tarn_array conv(const operand& x, bool to_signed, int32_t size) {
                                 conv_signed_from_signed_line)
                        : resize(x.v, size, ieee_arith::SIGNED_TO_UNSIGNED, true,
                                 conv_unsigned_from_signed_line);
-    case I:
-      return from_integer(x.i, size);
+    case I: return from_integer(x.i, size);
     default:
       return from_ulogic(x.b, size,
                          to_signed ? conv_signed_from_ulogic_line : conv_unsigned_from_ulogic_line);
@@ -332,8 +341,7 @@ int32_t conv_integer(tarn_array arg, bool is_signed) {
                            &conv_integer_x_locations[is_signed]);
     if (result > INT32_MAX) check_failed(line);
   }
-  if (is_signed && ieee_arith::make_binary(arg.base[0]) == SL_1)
-    result -= int64_t{1} << (n - 1);
+  if (is_signed && ieee_arith::make_binary(arg.base[0]) == SL_1) result -= int64_t{1} << (n - 1);
   if (result < INT32_MIN) check_failed(line);
   return static_cast<int32_t>(result);
 }
@@ -467,21 +475,21 @@ void ieee__std_logic_arith__ELAB_BODY() {
 
 // Every other form of "+", "-" and "*": the returned vector is the same
 // whichever of the types the overload returns.
-#define DEFINE_ADD(name, n, lk, rk, subtract)                                                  \
+#define DEFINE_ADD(name, n, lk, rk, subtract)                                                    \
   extern "C" void ieee__std_logic_arith__##name##O##n(tarn_array* res, STD_LOGIC_ARITH_T_##lk l, \
-                                                      STD_LOGIC_ARITH_T_##rk r) {              \
-    *res = add_sub(operand_##lk(l), operand_##rk(r), subtract);                                \
+                                                      STD_LOGIC_ARITH_T_##rk r) {                \
+    *res = add_sub(operand_##lk(l), operand_##rk(r), subtract);                                  \
   }
-#define DEFINE_PLUS(name, n, lk, rk)                                                           \
+#define DEFINE_PLUS(name, n, lk, rk)                                                             \
   extern "C" void ieee__std_logic_arith__##name##O##n(tarn_array* res, STD_LOGIC_ARITH_T_##lk l, \
-                                                      STD_LOGIC_ARITH_T_##rk r) {              \
-    plus_form<n>(res, operand_##lk(l), operand_##rk(r));                                       \
+                                                      STD_LOGIC_ARITH_T_##rk r) {                \
+    plus_form<n>(res, operand_##lk(l), operand_##rk(r));                                         \
   }
 #define DEFINE_MINUS(name, n, lk, rk) DEFINE_ADD(name, n, lk, rk, true)
-#define DEFINE_MUL(name, n, lk, rk)                                                            \
+#define DEFINE_MUL(name, n, lk, rk)                                                              \
   extern "C" void ieee__std_logic_arith__##name##O##n(tarn_array* res, STD_LOGIC_ARITH_T_##lk l, \
-                                                      STD_LOGIC_ARITH_T_##rk r) {              \
-    *res = mult(operand_##lk(l), operand_##rk(r));                                             \
+                                                      STD_LOGIC_ARITH_T_##rk r) {                \
+    *res = mult(operand_##lk(l), operand_##rk(r));                                               \
   }
 STD_LOGIC_ARITH_ADD_OVERLOADS(DEFINE_PLUS, OPPl)
 STD_LOGIC_ARITH_ADD_OVERLOADS(DEFINE_MINUS, OPMi)
@@ -491,10 +499,10 @@ STD_LOGIC_ARITH_MUL_OVERLOADS(DEFINE_MUL, OPMu)
 #undef DEFINE_ADD
 #undef DEFINE_MUL
 
-#define DEFINE_CMP_FORM(name, n, lk, rk, op)                                    \
-  extern "C" bool ieee__std_logic_arith__##name##O##n(STD_LOGIC_ARITH_T_##lk l, \
+#define DEFINE_CMP_FORM(name, n, lk, rk, op)                                      \
+  extern "C" bool ieee__std_logic_arith__##name##O##n(STD_LOGIC_ARITH_T_##lk l,   \
                                                       STD_LOGIC_ARITH_T_##rk r) { \
-    return compare(operand_##lk(l), operand_##rk(r), op);                       \
+    return compare(operand_##lk(l), operand_##rk(r), op);                         \
   }
 #define DEFINE_LT(name, n, lk, rk) DEFINE_CMP_FORM(name, n, lk, rk, LT)
 #define DEFINE_LE(name, n, lk, rk) DEFINE_CMP_FORM(name, n, lk, rk, LE)
@@ -515,12 +523,12 @@ STD_LOGIC_ARITH_CMP_OPS(X)
 
 extern "C" {
 
-// The unary "+" returns its operand itself; "-" is 0 - L, "ABS" L or 0 - L
-// by the left element.
-void ieee__std_logic_arith__OPPlO25(tarn_array* res, tarn_array l) { *res = l; }
-void ieee__std_logic_arith__OPPlO26(tarn_array* res, tarn_array l) { *res = l; }
-void ieee__std_logic_arith__OPPlO27(tarn_array* res, tarn_array l) { *res = l; }
-void ieee__std_logic_arith__OPPlO28(tarn_array* res, tarn_array l) { *res = l; }
+// The unary "+" returns (a copy of) its operand as it is, bounds and
+// metavalues included; "-" is 0 - L, "ABS" L or 0 - L by the left element.
+void ieee__std_logic_arith__OPPlO25(tarn_array* res, tarn_array l) { *res = copy_of(l); }
+void ieee__std_logic_arith__OPPlO26(tarn_array* res, tarn_array l) { *res = copy_of(l); }
+void ieee__std_logic_arith__OPPlO27(tarn_array* res, tarn_array l) { *res = copy_of(l); }
+void ieee__std_logic_arith__OPPlO28(tarn_array* res, tarn_array l) { *res = copy_of(l); }
 void ieee__std_logic_arith__OPMiO25(tarn_array* res, tarn_array l) {
   *res = add_sub(operand_I(0), operand_S(l), true);
 }
@@ -529,7 +537,8 @@ void ieee__std_logic_arith__OPMiO26(tarn_array* res, tarn_array l) {
 }
 void ieee__std_logic_arith__OPabsO1(tarn_array* res, tarn_array l) {
   if (len(l) == 0) check_failed(abs_line);
-  *res = (l.base[0] == SL_0 || l.base[0] == SL_L) ? l : add_sub(operand_I(0), operand_S(l), true);
+  *res = (l.base[0] == SL_0 || l.base[0] == SL_L) ? copy_of(l)
+                                                  : add_sub(operand_I(0), operand_S(l), true);
 }
 void ieee__std_logic_arith__OPabsO2(tarn_array* res, tarn_array l) {
   ieee__std_logic_arith__OPabsO1(res, l);
@@ -586,12 +595,10 @@ void ieee__std_logic_arith__conv_signedO4(tarn_array* res, uint8_t arg, int32_t 
 void ieee__std_logic_arith__conv_std_logic_vectorO1(tarn_array* res, int32_t arg, int32_t size) {
   *res = from_integer(arg, size);
 }
-void ieee__std_logic_arith__conv_std_logic_vectorO2(tarn_array* res, tarn_array arg,
-                                                    int32_t size) {
+void ieee__std_logic_arith__conv_std_logic_vectorO2(tarn_array* res, tarn_array arg, int32_t size) {
   *res = resize(arg, size, ieee_arith::UNSIGNED_TO_VECTOR, false, conv_vector_from_unsigned_line);
 }
-void ieee__std_logic_arith__conv_std_logic_vectorO3(tarn_array* res, tarn_array arg,
-                                                    int32_t size) {
+void ieee__std_logic_arith__conv_std_logic_vectorO3(tarn_array* res, tarn_array arg, int32_t size) {
   *res = resize(arg, size, ieee_arith::SIGNED_TO_VECTOR, true, conv_vector_from_signed_line);
 }
 void ieee__std_logic_arith__conv_std_logic_vectorO4(tarn_array* res, uint8_t arg, int32_t size) {

@@ -43,19 +43,22 @@ STD_LOGIC_ARITH_ARRAY_TYPES(TARN_ARRAY_OPS_DECLARE)
 #define STD_LOGIC_ARITH_T_S tarn_array
 #define STD_LOGIC_ARITH_T_I int32_t
 #define STD_LOGIC_ARITH_T_L uint8_t
-#define STD_LOGIC_ARITH_ADD_FORMS(X, name, a, b, c, d, e, f, g, h, i, j, k, l) \
-  X(name, a, U, U) X(name, b, S, S) X(name, c, U, S) X(name, d, S, U)          \
-  X(name, e, U, I) X(name, f, I, U) X(name, g, S, I) X(name, h, I, S)          \
-  X(name, i, U, L) X(name, j, L, U) X(name, k, S, L) X(name, l, L, S)
-#define STD_LOGIC_ARITH_ADD_OVERLOADS(X, name)                         \
+#define STD_LOGIC_ARITH_ADD_FORMS(X, name, a, b, c, d, e, f, g, h, i, j, k, l)             \
+  X(name, a, U, U)                                                                         \
+  X(name, b, S, S) X(name, c, U, S) X(name, d, S, U) X(name, e, U, I) X(name, f, I, U)     \
+      X(name, g, S, I) X(name, h, I, S) X(name, i, U, L) X(name, j, L, U) X(name, k, S, L) \
+          X(name, l, L, S)
+#define STD_LOGIC_ARITH_ADD_OVERLOADS(X, name)                              \
   STD_LOGIC_ARITH_ADD_FORMS(X, name, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) \
   STD_LOGIC_ARITH_ADD_FORMS(X, name, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24)
-#define STD_LOGIC_ARITH_MUL_OVERLOADS(X, name) \
-  X(name, 1, U, U) X(name, 2, S, S) X(name, 3, S, U) X(name, 4, U, S) \
-  X(name, 5, U, U) X(name, 6, S, S) X(name, 7, S, U) X(name, 8, U, S)
-#define STD_LOGIC_ARITH_CMP_OVERLOADS(X, name) \
-  X(name, 1, U, U) X(name, 2, S, S) X(name, 3, U, S) X(name, 4, S, U) \
-  X(name, 5, U, I) X(name, 6, I, U) X(name, 7, S, I) X(name, 8, I, S)
+#define STD_LOGIC_ARITH_MUL_OVERLOADS(X, name)                                         \
+  X(name, 1, U, U)                                                                     \
+  X(name, 2, S, S) X(name, 3, S, U) X(name, 4, U, S) X(name, 5, U, U) X(name, 6, S, S) \
+      X(name, 7, S, U) X(name, 8, U, S)
+#define STD_LOGIC_ARITH_CMP_OVERLOADS(X, name)                                         \
+  X(name, 1, U, U)                                                                     \
+  X(name, 2, S, S) X(name, 3, U, S) X(name, 4, S, U) X(name, 5, U, I) X(name, 6, I, U) \
+      X(name, 7, S, I) X(name, 8, I, S)
 #define STD_LOGIC_ARITH_CMP_OPS(X) \
   X(OPLt, LT)                      \
   X(OPLe, LE)                      \
@@ -68,7 +71,7 @@ STD_LOGIC_ARITH_ARRAY_TYPES(TARN_ARRAY_OPS_DECLARE)
   X(conv_signed)                       \
   X(conv_std_logic_vector)
 
-#define STD_LOGIC_ARITH_DECLARE_BINARY(name, n, lk, rk)                        \
+#define STD_LOGIC_ARITH_DECLARE_BINARY(name, n, lk, rk)                               \
   void ieee__std_logic_arith__##name##O##n(tarn_array* res, STD_LOGIC_ARITH_T_##lk l, \
                                            STD_LOGIC_ARITH_T_##rk r);
 #define STD_LOGIC_ARITH_DECLARE_CMP(name, n, lk, rk) \
@@ -111,10 +114,10 @@ int32_t ieee__std_logic_arith__conv_integerO2(tarn_array arg);
 int32_t ieee__std_logic_arith__conv_integerO3(tarn_array arg);
 int32_t ieee__std_logic_arith__conv_integerO4(uint8_t arg);
 
-#define X(name)                                                                              \
-  void ieee__std_logic_arith__##name##O1(tarn_array* res, int32_t arg, int32_t size);        \
-  void ieee__std_logic_arith__##name##O2(tarn_array* res, tarn_array arg, int32_t size);     \
-  void ieee__std_logic_arith__##name##O3(tarn_array* res, tarn_array arg, int32_t size);     \
+#define X(name)                                                                          \
+  void ieee__std_logic_arith__##name##O1(tarn_array* res, int32_t arg, int32_t size);    \
+  void ieee__std_logic_arith__##name##O2(tarn_array* res, tarn_array arg, int32_t size); \
+  void ieee__std_logic_arith__##name##O3(tarn_array* res, tarn_array arg, int32_t size); \
   void ieee__std_logic_arith__##name##O4(tarn_array* res, uint8_t arg, int32_t size);
 STD_LOGIC_ARITH_CONVERSIONS(X)
 #undef X

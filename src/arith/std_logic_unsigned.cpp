@@ -61,11 +61,11 @@ void ieee__std_logic_unsigned__ELAB_BODY() {
 #define ARITH_OVERLOAD_5 22
 #define PASTE_OVERLOAD(name, n) ieee__std_logic_arith__##name##O##n
 #define ARITH_FORM(name, n) PASTE_OVERLOAD(name, n)
-#define DEFINE_ADD(name, n, lk, rk, first)                                                         \
-  extern "C" void ieee__std_logic_unsigned__##name##O##n(tarn_array* res, STD_LOGIC_ARITH_T_##lk l, \
-                                                         STD_LOGIC_ARITH_T_##rk r) {              \
-    ARITH_FORM(name, ARITH_OVERLOAD_##n)(res, l, r);                                              \
-    check_length(*res, result_length(l, r), first + n - 1);                                       \
+#define DEFINE_ADD(name, n, lk, rk, first)                                   \
+  extern "C" void ieee__std_logic_unsigned__##name##O##n(                    \
+      tarn_array* res, STD_LOGIC_ARITH_T_##lk l, STD_LOGIC_ARITH_T_##rk r) { \
+    ARITH_FORM(name, ARITH_OVERLOAD_##n)(res, l, r);                         \
+    check_length(*res, result_length(l, r), first + n - 1);                  \
   }
 #define DEFINE_PLUS(name, n, lk, rk) DEFINE_ADD(name, n, lk, rk, PLUS1)
 #define DEFINE_MINUS(name, n, lk, rk) DEFINE_ADD(name, n, lk, rk, MINUS1)
@@ -79,10 +79,10 @@ STD_LOGIC_UNSIGNED_ADD_FORMS(DEFINE_MINUS, OPMi)
 #define CMP_OVERLOAD_1 1
 #define CMP_OVERLOAD_2 5
 #define CMP_OVERLOAD_3 6
-#define DEFINE_CMP(name, n, lk, rk)                                                 \
-  extern "C" bool ieee__std_logic_unsigned__##name##O##n(STD_LOGIC_ARITH_T_##lk l,  \
+#define DEFINE_CMP(name, n, lk, rk)                                                  \
+  extern "C" bool ieee__std_logic_unsigned__##name##O##n(STD_LOGIC_ARITH_T_##lk l,   \
                                                          STD_LOGIC_ARITH_T_##rk r) { \
-    return ARITH_FORM(name, CMP_OVERLOAD_##n)(l, r);                                \
+    return ARITH_FORM(name, CMP_OVERLOAD_##n)(l, r);                                 \
   }
 #define X(name, op) STD_LOGIC_UNSIGNED_CMP_FORMS(DEFINE_CMP, name)
 STD_LOGIC_ARITH_CMP_OPS(X)

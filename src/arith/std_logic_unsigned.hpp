@@ -24,7 +24,7 @@ inline constexpr const char ieee_std_logic_unsigned_source[] =
 #define STD_LOGIC_UNSIGNED_ADD_FORMS(X, name) \
   X(name, 1, U, U) X(name, 2, U, I) X(name, 3, I, U) X(name, 4, U, L) X(name, 5, L, U)
 #define STD_LOGIC_UNSIGNED_CMP_FORMS(X, name) X(name, 1, U, U) X(name, 2, U, I) X(name, 3, I, U)
-#define STD_LOGIC_UNSIGNED_DECLARE_BINARY(name, n, lk, rk)                          \
+#define STD_LOGIC_UNSIGNED_DECLARE_BINARY(name, n, lk, rk)                               \
   void ieee__std_logic_unsigned__##name##O##n(tarn_array* res, STD_LOGIC_ARITH_T_##lk l, \
                                               STD_LOGIC_ARITH_T_##rk r);
 #define STD_LOGIC_UNSIGNED_DECLARE_CMP(name, n, lk, rk) \

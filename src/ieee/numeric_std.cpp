@@ -26,9 +26,28 @@ constexpr uint8_t severity_error = 2;
 // every 40 lines from line 120. Their assertions and checks name the line
 // of the function plus the offset of the statement.
 enum body_id : int32_t {
-  A1 = 0, A2, A3, A9 = A3 + 6, A15 = A9 + 6, A21 = A15 + 6, A27 = A21 + 6, A33 = A27 + 6,
-  C1 = A33 + 6, S1 = C1 + 36, S9 = S1 + 8, D1 = S9 + 8, D2, D3, D4, R1, R2,
-  L1, M1 = L1 + 14, T1 = M1 + 5, T2, DIVMOD,
+  A1 = 0,
+  A2,
+  A3,
+  A9 = A3 + 6,
+  A15 = A9 + 6,
+  A21 = A15 + 6,
+  A27 = A21 + 6,
+  A33 = A27 + 6,
+  C1 = A33 + 6,
+  S1 = C1 + 36,
+  S9 = S1 + 8,
+  D1 = S9 + 8,
+  D2,
+  D3,
+  D4,
+  R1,
+  R2,
+  L1,
+  M1 = L1 + 14,
+  T1 = M1 + 5,
+  T2,
+  DIVMOD,
 };
 int32_t line_of(int32_t id) { return 120 + 40 * id; }
 
@@ -264,9 +283,11 @@ enum cmp_op : uint8_t { GT, LT, LE, GE, EQ, NE };
 struct cmp_messages {
   message null_arg, meta;
 };
-#define CMP_MESSAGES(op, answer)                                                          \
-  {make_message("NUMERIC_STD.\"" op "\": null argument detected, returning " answer), \
-   make_message("NUMERIC_STD.\"" op "\": metavalue detected, returning " answer)}
+#define CMP_MESSAGES(op, answer)                                                       \
+  {                                                                                    \
+    make_message("NUMERIC_STD.\"" op "\": null argument detected, returning " answer), \
+        make_message("NUMERIC_STD.\"" op "\": metavalue detected, returning " answer)  \
+  }
 constexpr cmp_messages cmp_text[6] = {
     CMP_MESSAGES(">", "FALSE"),  CMP_MESSAGES("<", "FALSE"), CMP_MESSAGES("<=", "FALSE"),
     CMP_MESSAGES(">=", "FALSE"), CMP_MESSAGES("=", "FALSE"), CMP_MESSAGES("/=", "TRUE"),
@@ -371,7 +392,8 @@ tarn_array shift_by(tarn_array a, int32_t count, shift_op op) {
   return shift(a, magnitude, reverse[op]);
 }
 
-constexpr message to_integer_null = make_message("NUMERIC_STD.TO_INTEGER: null detected, returning 0");
+constexpr message to_integer_null =
+    make_message("NUMERIC_STD.TO_INTEGER: null detected, returning 0");
 constexpr message to_integer_meta =
     make_message("NUMERIC_STD.TO_INTEGER: metavalue detected, returning 0");
 
@@ -424,7 +446,8 @@ constexpr table_2d match_table = table({
 });
 // clang-format on
 bool match(uint8_t l, uint8_t r) { return match_table[l][r] == SL_1; }
-constexpr message std_match_null = make_message("NUMERIC_STD.STD_MATCH: null detected, returning FALSE");
+constexpr message std_match_null =
+    make_message("NUMERIC_STD.STD_MATCH: null detected, returning FALSE");
 constexpr message std_match_length =
     make_message("NUMERIC_STD.STD_MATCH: L'LENGTH /= R'LENGTH, returning FALSE");
 bool match_vectors(tarn_array l, tarn_array r, int32_t id) {
@@ -488,24 +511,24 @@ void ieee__numeric_std__OPMiO1(tarn_array* res, tarn_array arg) {
 // The two-operand arithmetic operators: the vector forms call the family's
 // core; "+", "-" and "*" take an integer operand as a vector of the other
 // operand's length, "/", "rem" and "mod" through their integer cores.
-#define VV(name, n, body)                                                                    \
+#define VV(name, n, body)                                                                        \
   extern "C" void ieee__numeric_std__##name##O##n(tarn_array* res, tarn_array l, tarn_array r) { \
-    *res = body;                                                                           \
+    *res = body;                                                                                 \
   }
-#define VI(name, n, body)                                                                 \
+#define VI(name, n, body)                                                                     \
   extern "C" void ieee__numeric_std__##name##O##n(tarn_array* res, tarn_array l, int32_t r) { \
-    *res = body;                                                                        \
+    *res = body;                                                                              \
   }
-#define IV(name, n, body)                                                                 \
+#define IV(name, n, body)                                                                     \
   extern "C" void ieee__numeric_std__##name##O##n(tarn_array* res, int32_t l, tarn_array r) { \
-    *res = body;                                                                        \
+    *res = body;                                                                              \
   }
-#define ADD_FORMS(name, uu, ss, un, nu, si, is, sub)                                      \
-  VV(name, uu, add_sub(l, r, UNS, sub))                                                   \
-  VV(name, ss, add_sub(l, r, SGN, sub))                                                   \
-  VI(name, un, add_sub(l, from_integer(r, int32_t(len(l)), UNS), UNS, sub))               \
-  IV(name, nu, add_sub(from_integer(l, int32_t(len(r)), UNS), r, UNS, sub))               \
-  VI(name, si, add_sub(l, from_integer(r, int32_t(len(l)), SGN), SGN, sub))               \
+#define ADD_FORMS(name, uu, ss, un, nu, si, is, sub)                        \
+  VV(name, uu, add_sub(l, r, UNS, sub))                                     \
+  VV(name, ss, add_sub(l, r, SGN, sub))                                     \
+  VI(name, un, add_sub(l, from_integer(r, int32_t(len(l)), UNS), UNS, sub)) \
+  IV(name, nu, add_sub(from_integer(l, int32_t(len(r)), UNS), r, UNS, sub)) \
+  VI(name, si, add_sub(l, from_integer(r, int32_t(len(l)), SGN), SGN, sub)) \
   IV(name, is, add_sub(from_integer(l, int32_t(len(r)), SGN), r, SGN, sub))
 ADD_FORMS(OPPl, 1, 2, 3, 4, 6, 5, false)
 ADD_FORMS(OPMi, 2, 3, 4, 5, 6, 7, true)
@@ -517,12 +540,12 @@ IV(OPMu, 4, mul(from_integer(l, int32_t(len(r)), UNS), r, UNS))
 VI(OPMu, 5, mul(l, from_integer(r, int32_t(len(l)), SGN), SGN))
 IV(OPMu, 6, mul(from_integer(l, int32_t(len(r)), SGN), r, SGN))
 
-#define DIV_FORMS(name, op)                                                 \
-  VV(name, 1, divide(l, r, UNS, op))                                        \
-  VV(name, 2, divide(l, r, SGN, op))                                        \
-  VI(name, 3, divide_by_integer(l, r, UNS, op, div_first[op] + 2))          \
-  IV(name, 4, divide_integer(l, r, UNS, op, div_first[op] + 3))             \
-  VI(name, 5, divide_by_integer(l, r, SGN, op, div_first[op] + 4))          \
+#define DIV_FORMS(name, op)                                        \
+  VV(name, 1, divide(l, r, UNS, op))                               \
+  VV(name, 2, divide(l, r, SGN, op))                               \
+  VI(name, 3, divide_by_integer(l, r, UNS, op, div_first[op] + 2)) \
+  IV(name, 4, divide_integer(l, r, UNS, op, div_first[op] + 3))    \
+  VI(name, 5, divide_by_integer(l, r, SGN, op, div_first[op] + 4)) \
   IV(name, 6, divide_integer(l, r, SGN, op, div_first[op] + 5))
 DIV_FORMS(OPDi, QUOT)
 DIV_FORMS(OPrem, REM)
@@ -533,24 +556,24 @@ DIV_FORMS(OPmod, MOD)
 #undef VI
 #undef IV
 
-#define CMP_FORMS(name, op)                                                                  \
-  extern "C" bool ieee__numeric_std__##name##O1(tarn_array l, tarn_array r) {                \
-    return compare_vectors(l, r, UNS, op, 0);                                                \
-  }                                                                                          \
-  extern "C" bool ieee__numeric_std__##name##O2(tarn_array l, tarn_array r) {                \
-    return compare_vectors(l, r, SGN, op, 1);                                                \
-  }                                                                                          \
-  extern "C" bool ieee__numeric_std__##name##O3(int32_t l, tarn_array r) {                   \
-    return compare_integer(r, l, true, UNS, op, 2);                                          \
-  }                                                                                          \
-  extern "C" bool ieee__numeric_std__##name##O4(int32_t l, tarn_array r) {                   \
-    return compare_integer(r, l, true, SGN, op, 3);                                          \
-  }                                                                                          \
-  extern "C" bool ieee__numeric_std__##name##O5(tarn_array l, int32_t r) {                   \
-    return compare_integer(l, r, false, UNS, op, 4);                                         \
-  }                                                                                          \
-  extern "C" bool ieee__numeric_std__##name##O6(tarn_array l, int32_t r) {                   \
-    return compare_integer(l, r, false, SGN, op, 5);                                         \
+#define CMP_FORMS(name, op)                                                   \
+  extern "C" bool ieee__numeric_std__##name##O1(tarn_array l, tarn_array r) { \
+    return compare_vectors(l, r, UNS, op, 0);                                 \
+  }                                                                           \
+  extern "C" bool ieee__numeric_std__##name##O2(tarn_array l, tarn_array r) { \
+    return compare_vectors(l, r, SGN, op, 1);                                 \
+  }                                                                           \
+  extern "C" bool ieee__numeric_std__##name##O3(int32_t l, tarn_array r) {    \
+    return compare_integer(r, l, true, UNS, op, 2);                           \
+  }                                                                           \
+  extern "C" bool ieee__numeric_std__##name##O4(int32_t l, tarn_array r) {    \
+    return compare_integer(r, l, true, SGN, op, 3);                           \
+  }                                                                           \
+  extern "C" bool ieee__numeric_std__##name##O5(tarn_array l, int32_t r) {    \
+    return compare_integer(l, r, false, UNS, op, 4);                          \
+  }                                                                           \
+  extern "C" bool ieee__numeric_std__##name##O6(tarn_array l, int32_t r) {    \
+    return compare_integer(l, r, false, SGN, op, 5);                          \
   }
 CMP_FORMS(OPGt, GT)
 CMP_FORMS(OPLt, LT)
@@ -562,14 +585,12 @@ CMP_FORMS(OPNe, NE)
 
 // The shift functions take a natural count; the right shift of signed is
 // the arithmetic one. The operators shift signed operands logically.
-#define SHIFT_FORMS(name, unsigned_body, signed_body)                                    \
-  extern "C" void ieee__numeric_std__##name##O1(tarn_array* res, tarn_array arg,         \
-                                                int32_t count) {                         \
-    *res = unsigned_body;                                                                \
-  }                                                                                      \
-  extern "C" void ieee__numeric_std__##name##O2(tarn_array* res, tarn_array arg,         \
-                                                int32_t count) {                         \
-    *res = signed_body;                                                                  \
+#define SHIFT_FORMS(name, unsigned_body, signed_body)                                             \
+  extern "C" void ieee__numeric_std__##name##O1(tarn_array* res, tarn_array arg, int32_t count) { \
+    *res = unsigned_body;                                                                         \
+  }                                                                                               \
+  extern "C" void ieee__numeric_std__##name##O2(tarn_array* res, tarn_array arg, int32_t count) { \
+    *res = signed_body;                                                                           \
   }
 SHIFT_FORMS(shift_left, shift(arg, uint32_t(count), SLL), shift(arg, uint32_t(count), SLL))
 SHIFT_FORMS(shift_right, shift(arg, uint32_t(count), SRL), shift(arg, uint32_t(count), SRA))

@@ -96,7 +96,7 @@ extern const char ieee__numeric_std__copyrightnotice[42];
 void ieee__numeric_std__OPabs(tarn_array* res, tarn_array arg);
 void ieee__numeric_std__OPMiO1(tarn_array* res, tarn_array arg);
 
-#define X(name, uu, ss, un, nu, si, is)                                             \
+#define X(name, uu, ss, un, nu, si, is)                                               \
   void ieee__numeric_std__##name##O##uu(tarn_array* res, tarn_array l, tarn_array r); \
   void ieee__numeric_std__##name##O##ss(tarn_array* res, tarn_array l, tarn_array r); \
   void ieee__numeric_std__##name##O##un(tarn_array* res, tarn_array l, int32_t r);    \
@@ -107,7 +107,7 @@ NUMERIC_STD_ARITH_OPS(X)
 #undef X
 
 // Comparisons: O1 U,U; O2 S,S; O3 N,U; O4 I,S; O5 U,N; O6 S,I.
-#define X(name)                                                 \
+#define X(name)                                                   \
   bool ieee__numeric_std__##name##O1(tarn_array l, tarn_array r); \
   bool ieee__numeric_std__##name##O2(tarn_array l, tarn_array r); \
   bool ieee__numeric_std__##name##O3(int32_t l, tarn_array r);    \
@@ -133,7 +133,7 @@ void ieee__numeric_std__resizeO2(tarn_array* res, tarn_array arg, int32_t new_si
 
 void ieee__numeric_std__OPnotO1(tarn_array* res, tarn_array l);
 void ieee__numeric_std__OPnotO2(tarn_array* res, tarn_array l);
-#define X(name)                                                                     \
+#define X(name)                                                                    \
   void ieee__numeric_std__##name##O1(tarn_array* res, tarn_array l, tarn_array r); \
   void ieee__numeric_std__##name##O2(tarn_array* res, tarn_array l, tarn_array r);
 NUMERIC_STD_LOGICAL_OPS(X)
