@@ -47,6 +47,9 @@ TEST(NumericStd, AddAndSubtract) {
           {F(OPPlO6), {"0000", "8"}, "1000", {truncated_signed}},
           {F(OPPlO6), {"0000", "-9"}, "0111", {truncated_signed}},
           {F(OPPlO6), {"0000", "-8"}, "1000"},
+          {F(OPPlO3), {"0000", "2147483647"}, "1111", {truncated_unsigned}},
+          {F(OPPlO6), {"0000", "-2147483648"}, "0000", {truncated_signed}},
+          {F(OPPlO6), {"0" + std::string(31, '0'), "-2147483648"}, "1" + std::string(31, '0')},
           // Unary "-" and abs; the most negative value is its own negation.
           {F(OPMiO1), {"0001"}, "1111"},
           {F(OPMiO1), {"1000"}, "1000"},
