@@ -43,22 +43,21 @@ STD_LOGIC_ARITH_ARRAY_TYPES(TARN_ARRAY_OPS_DECLARE)
 #define STD_LOGIC_ARITH_T_S tarn_array
 #define STD_LOGIC_ARITH_T_I int32_t
 #define STD_LOGIC_ARITH_T_L uint8_t
-#define STD_LOGIC_ARITH_ADD_FORMS(X, name, a, b, c, d, e, f, g, h, i, j, k, l)             \
-  X(name, a, U, U)                                                                         \
-  X(name, b, S, S) X(name, c, U, S) X(name, d, S, U) X(name, e, U, I) X(name, f, I, U)     \
-      X(name, g, S, I) X(name, h, I, S) X(name, i, U, L) X(name, j, L, U) X(name, k, S, L) \
-          X(name, l, L, S)
-#define STD_LOGIC_ARITH_ADD_OVERLOADS(X, name)                              \
-  STD_LOGIC_ARITH_ADD_FORMS(X, name, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) \
+// clang-format off
+#define STD_LOGIC_ARITH_ADD_FORMS(X, name, a, b, c, d, e, f, g, h, i, j, k, l) \
+  X(name, a, U, U) X(name, b, S, S) X(name, c, U, S) X(name, d, S, U)          \
+  X(name, e, U, I) X(name, f, I, U) X(name, g, S, I) X(name, h, I, S)          \
+  X(name, i, U, L) X(name, j, L, U) X(name, k, S, L) X(name, l, L, S)
+#define STD_LOGIC_ARITH_ADD_OVERLOADS(X, name)                                \
+  STD_LOGIC_ARITH_ADD_FORMS(X, name, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)   \
   STD_LOGIC_ARITH_ADD_FORMS(X, name, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24)
-#define STD_LOGIC_ARITH_MUL_OVERLOADS(X, name)                                         \
-  X(name, 1, U, U)                                                                     \
-  X(name, 2, S, S) X(name, 3, S, U) X(name, 4, U, S) X(name, 5, U, U) X(name, 6, S, S) \
-      X(name, 7, S, U) X(name, 8, U, S)
-#define STD_LOGIC_ARITH_CMP_OVERLOADS(X, name)                                         \
-  X(name, 1, U, U)                                                                     \
-  X(name, 2, S, S) X(name, 3, U, S) X(name, 4, S, U) X(name, 5, U, I) X(name, 6, I, U) \
-      X(name, 7, S, I) X(name, 8, I, S)
+#define STD_LOGIC_ARITH_MUL_OVERLOADS(X, name)                                \
+  X(name, 1, U, U) X(name, 2, S, S) X(name, 3, S, U) X(name, 4, U, S)         \
+  X(name, 5, U, U) X(name, 6, S, S) X(name, 7, S, U) X(name, 8, U, S)
+#define STD_LOGIC_ARITH_CMP_OVERLOADS(X, name)                                \
+  X(name, 1, U, U) X(name, 2, S, S) X(name, 3, U, S) X(name, 4, S, U)         \
+  X(name, 5, U, I) X(name, 6, I, U) X(name, 7, S, I) X(name, 8, I, S)
+// clang-format on
 #define STD_LOGIC_ARITH_CMP_OPS(X) \
   X(OPLt, LT)                      \
   X(OPLe, LE)                      \

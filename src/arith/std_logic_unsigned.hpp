@@ -21,6 +21,8 @@ inline constexpr const char ieee_std_logic_unsigned_source[] =
 //   OPLt OPLe OPGt OPGe OPEq OPNe O1 V,V; O2 V,I; O3 I,V
 //   shl, shr                      (V, count V)
 //   conv_integer                  (V)
+// The forms, with std_logic_arith's operand kinds: U is the vector read as
+// unsigned.
 #define STD_LOGIC_UNSIGNED_ADD_FORMS(X, name) \
   X(name, 1, U, U) X(name, 2, U, I) X(name, 3, I, U) X(name, 4, U, L) X(name, 5, L, U)
 #define STD_LOGIC_UNSIGNED_CMP_FORMS(X, name) X(name, 1, U, U) X(name, 2, U, I) X(name, 3, I, U)

@@ -283,15 +283,15 @@ enum cmp_op : uint8_t { GT, LT, LE, GE, EQ, NE };
 struct cmp_messages {
   message null_arg, meta;
 };
-#define CMP_MESSAGES(op, answer)                                                       \
-  {                                                                                    \
-    make_message("NUMERIC_STD.\"" op "\": null argument detected, returning " answer), \
-        make_message("NUMERIC_STD.\"" op "\": metavalue detected, returning " answer)  \
-  }
+// clang-format off
+#define CMP_MESSAGES(op, answer)                                                          \
+  {make_message("NUMERIC_STD.\"" op "\": null argument detected, returning " answer),  \
+   make_message("NUMERIC_STD.\"" op "\": metavalue detected, returning " answer)}
 constexpr cmp_messages cmp_text[6] = {
     CMP_MESSAGES(">", "FALSE"),  CMP_MESSAGES("<", "FALSE"), CMP_MESSAGES("<=", "FALSE"),
     CMP_MESSAGES(">=", "FALSE"), CMP_MESSAGES("=", "FALSE"), CMP_MESSAGES("/=", "TRUE"),
 };
+// clang-format on
 #undef CMP_MESSAGES
 
 bool holds(cmp_op op, int c) {
