@@ -151,3 +151,38 @@ inline void run_fatal_rows(const std::vector<FatalRow>& rows) {
 }
 
 }  // namespace package_rows
+
+namespace package_rows {
+
+// One child of a package body's description: its name and kind, and for a
+// constant the address its location must give.
+struct BodyChild {
+  const char* name;
+  uint8_t kind;
+  const void* value = nullptr;
+};
+inline void expect_body(const tarn_rtin_block& body, const tarn_rtin_block& package,
+                        const char* name, const std::vector<BodyChild>& children) {
+  EXPECT_EQ(body.common.kind, TARN_RTIK_PACKAGE_BODY);
+  EXPECT_EQ(body.common.depth, 1);
+  EXPECT_EQ(body.parent, &package.common);
+  EXPECT_STREQ(body.name, name);
+  ASSERT_EQ(body.nbr_child, children.size());
+  for (uint32_t i = 0; i < body.nbr_child; i++) {
+    SCOPED_TRACE(children[i].name);
+    const tarn_rti_common* c = body.children[i];
+    EXPECT_EQ(c->kind, children[i].kind);
+    EXPECT_EQ(c->depth, 0);
+    if (c->kind == TARN_RTIK_CONSTANT) {
+      auto* o = reinterpret_cast<const tarn_rtin_object*>(c);
+      EXPECT_STREQ(o->name, children[i].name);
+      EXPECT_EQ(reinterpret_cast<const void*>(o->loc), children[i].value);
+    } else if (c->kind == TARN_RTIK_TYPE_ARRAY) {
+      EXPECT_STREQ(reinterpret_cast<const tarn_rtin_type_array*>(c)->name, children[i].name);
+    } else {
+      EXPECT_STREQ(reinterpret_cast<const tarn_rtin_subtype_array*>(c)->name, children[i].name);
+    }
+  }
+}
+
+}  // namespace package_rows

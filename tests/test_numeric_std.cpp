@@ -372,3 +372,38 @@ TEST(NumericStd, LogicalOperandsOfDifferentLengthsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body's declarations in its description, and MATCH_TABLE's contents:
+// TRUE where both are the same strength-stripped 0 or 1, or either is '-'.
+TEST(NumericStd, BodyDescription) {
+  using namespace package_rows;
+  expect_body(ieee__numeric_std__BODY__RTI, ieee__numeric_std__RTI, "numeric_std",
+              {
+                  {"nau", TARN_RTIK_CONSTANT, ieee_numeric::null_value},
+                  {"nas", TARN_RTIK_CONSTANT, ieee_numeric::null_value},
+                  {"no_warning", TARN_RTIK_CONSTANT, &ieee_numeric::no_warning},
+                  {"boolean_table", TARN_RTIK_TYPE_ARRAY},
+                  {"boolean_table", TARN_RTIK_SUBTYPE_ARRAY},
+                  {"match_table", TARN_RTIK_CONSTANT, &ieee_numeric::match_table},
+              });
+  auto* nau = reinterpret_cast<const tarn_rtin_object*>(ieee__numeric_std__BODY__RTI.children[0]);
+  auto* nau_type = reinterpret_cast<const tarn_rtin_subtype_array*>(nau->obj_type);
+  EXPECT_EQ(nau_type->basetype, &ieee__numeric_std__unsigned__RTI.common);
+  auto* bounds = reinterpret_cast<const tarn_range_i32*>(nau_type->bounds);
+  EXPECT_EQ(bounds->left, 0);
+  EXPECT_EQ(bounds->right, 1);
+  EXPECT_EQ(bounds->dir, DIR_DOWNTO);
+  EXPECT_EQ(bounds->len, 0u);
+  EXPECT_FALSE(ieee_numeric::no_warning);
+  const char strip[] = "XX01XX01-";  // U X 0 1 Z W L H -
+  for (int l = 0; l < 9; l++)
+    for (int r = 0; r < 9; r++) {
+      bool want = strip[l] == '-' || strip[r] == '-' ||
+                  (strip[l] == strip[r] && (strip[l] == '0' || strip[l] == '1'));
+      EXPECT_EQ(ieee_numeric::match_table[l][r], want) << l << " " << r;
+    }
+}
+
+}  // namespace

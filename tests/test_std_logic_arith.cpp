@@ -339,3 +339,27 @@ TEST(StdLogicArith, OperandResultsAreCopiesWithTheOperandsBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StdLogicArith, BodyDescription) {
+  using namespace package_rows;
+  expect_body(ieee__std_logic_arith__BODY__RTI, ieee__std_logic_arith__RTI, "std_logic_arith",
+              {
+                  {"tbl_type", TARN_RTIK_TYPE_ARRAY},
+                  {"tbl_type", TARN_RTIK_SUBTYPE_ARRAY},
+                  {"tbl_binary", TARN_RTIK_CONSTANT, &ieee_arith::tbl_binary},
+                  {"tbl_mvl9_boolean", TARN_RTIK_TYPE_ARRAY},
+                  {"tbl_mvl9_boolean", TARN_RTIK_SUBTYPE_ARRAY},
+                  {"is_x", TARN_RTIK_CONSTANT, &ieee_arith::is_x},
+              });
+  std::string binary, unknown;
+  for (int v = 0; v < 9; v++) {
+    binary += logic_chars[ieee_arith::tbl_binary[v]];
+    unknown += ieee_arith::is_x[v] ? 'T' : 'F';
+  }
+  EXPECT_EQ(binary, "XX01XX01X");
+  EXPECT_EQ(unknown, "TTFFTTFFT");
+}
+
+}  // namespace

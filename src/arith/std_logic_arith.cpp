@@ -20,10 +20,8 @@ namespace {
 constexpr uint8_t severity_warning = 1;
 constexpr uint8_t severity_failure = 3;
 
-// The body's tables: tbl_binary maps L and H to 0 and 1; is_x marks the
-// values that make an operand unknown.
-constexpr table_1d tbl_binary = row("XX01XX01X");
-constexpr bool is_x[9] = {true, true, false, false, true, true, false, false, true};
+using ieee_arith::is_x;
+using ieee_arith::tbl_binary;
 
 constexpr tarn_arrays::message x_warning = tarn_arrays::make_message(
     "There is an 'U'|'X'|'W'|'Z'|'-' in an arithmetic operand, the result will be 'X'(es).");

@@ -86,6 +86,7 @@ extern const tarn_rtin_block ieee__std_logic_arith__RTI;
 extern const tarn_rtin_type_array ieee__std_logic_arith__unsigned__RTI;
 extern const tarn_rtin_type_array ieee__std_logic_arith__signed__RTI;
 extern const tarn_rtin_subtype_scalar ieee__std_logic_arith__small_int__RTI;
+extern const tarn_rtin_block ieee__std_logic_arith__BODY__RTI;
 
 STD_LOGIC_ARITH_ADD_OVERLOADS(STD_LOGIC_ARITH_DECLARE_BINARY, OPPl)
 STD_LOGIC_ARITH_ADD_OVERLOADS(STD_LOGIC_ARITH_DECLARE_BINARY, OPMi)
@@ -129,6 +130,11 @@ void ieee__std_logic_arith__sxt(tarn_array* res, tarn_array arg, int32_t size);
 // built from. Every vector they return is fresh on the secondary stack;
 // vectors are read left to right, the leftmost element the most significant.
 namespace ieee_arith {
+
+// The body's tables: tbl_binary (a tbl_type) maps L and H to 0 and 1; is_x
+// (a tbl_mvl9_boolean) marks the values that make an operand unknown.
+inline constexpr ieee_1164::table_1d tbl_binary = ieee_1164::row("XX01XX01X");
+inline constexpr bool is_x[9] = {true, true, false, false, true, true, false, false, true};
 
 // The overloads of make_binary differ only in their types and in the line
 // their warning names.

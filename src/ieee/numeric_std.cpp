@@ -431,21 +431,8 @@ tarn_array reindexed(tarn_array a) {
   return r;
 }
 
-// STD_MATCH: two elements match when the body's MATCH_TABLE gives '1'.
-// clang-format off
-constexpr table_2d match_table = table({
-    "UUUUUUUU1",  // U
-    "UXXXXXXX1",  // X
-    "UX10XX101",  // 0
-    "UX01XX011",  // 1
-    "UXXXXXXX1",  // Z
-    "UXXXXXXX1",  // W
-    "UX10XX101",  // L
-    "UX01XX011",  // H
-    "111111111",  // -
-});
-// clang-format on
-bool match(uint8_t l, uint8_t r) { return match_table[l][r] == SL_1; }
+// STD_MATCH: two elements match where the body's MATCH_TABLE says TRUE.
+bool match(uint8_t l, uint8_t r) { return ieee_numeric::match_table[l][r]; }
 constexpr message std_match_null =
     make_message("NUMERIC_STD.STD_MATCH: null detected, returning FALSE");
 constexpr message std_match_length =

@@ -5,6 +5,7 @@
 // with results on the secondary stack as tarn_arrays::new_result makes them
 // and messages located in ieee_numeric_std_source.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "array_ops.hpp"
@@ -89,6 +90,7 @@ extern const tarn_rtin_block ieee__numeric_std__RTI;
 extern const tarn_rtin_object ieee__numeric_std__copyrightnotice__RTI;
 extern const tarn_rtin_type_array ieee__numeric_std__unsigned__RTI;
 extern const tarn_rtin_type_array ieee__numeric_std__signed__RTI;
+extern const tarn_rtin_block ieee__numeric_std__BODY__RTI;
 
 // The value of the package's constant CopyRightNotice (1 to 41).
 extern const char ieee__numeric_std__copyrightnotice[42];
@@ -148,3 +150,36 @@ bool ieee__numeric_std__std_matchO5(tarn_array l, tarn_array r);
 void ieee__numeric_std__to_01O1(tarn_array* res, tarn_array s, uint8_t xmap);
 void ieee__numeric_std__to_01O2(tarn_array* res, tarn_array s, uint8_t xmap);
 }
+
+// The body's constants, as data that its run-time description points to.
+namespace ieee_numeric {
+
+// NO_WARNING, FALSE: the package's warnings are all reported.
+inline constexpr bool no_warning = false;
+// The elements of NAU and NAS, which have none: one byte for their address.
+inline constexpr uint8_t null_value[1] = {SL_0};
+
+// MATCH_TABLE, a BOOLEAN_TABLE: one string per row, T for TRUE, the
+// columns in the order U X 0 1 Z W L H -.
+using boolean_table = std::array<std::array<bool, 9>, 9>;
+constexpr boolean_table bool_table(const char* const (&rows)[9]) {
+  boolean_table t{};
+  for (int i = 0; i < 9; i++)
+    for (int j = 0; j < 9; j++) t[i][j] = rows[i][j] == 'T';
+  return t;
+}
+// clang-format off
+inline constexpr boolean_table match_table = bool_table({
+    "FFFFFFFFT",  // U
+    "FFFFFFFFT",  // X
+    "FFTFFFTFT",  // 0
+    "FFFTFFFTT",  // 1
+    "FFFFFFFFT",  // Z
+    "FFFFFFFFT",  // W
+    "FFTFFFTFT",  // L
+    "FFFTFFFTT",  // H
+    "TTTTTTTTT",  // -
+});
+// clang-format on
+
+}  // namespace ieee_numeric
