@@ -44,8 +44,10 @@ NUMERIC_STD_ARRAY_TYPES(TARN_ARRAY_OPS_DECLARE)
 //                             O5 std_ulogic_vector
 //   T.1-2       to_01         O1 (U, xmap); O2 (S, xmap)
 //
-// Vector results are indexed (length-1 downto 0); a null result (the
-// package's NAU and NAS) has the range 2147483647 to 0.
+// Vector results are indexed (length-1 downto 0), except shift_right of
+// signed by 0 or of one element, which returns its operand's range; a null
+// result (the package's NAU and NAS) has the range 2147483647 to 0.
+//
 // The six forms of a two-operand arithmetic operator: the overload numbers
 // of U,U; S,S; U,N; N,U; S,I and I,S.
 #define NUMERIC_STD_ARITH_OPS(X) \
