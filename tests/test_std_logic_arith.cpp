@@ -233,6 +233,9 @@ TEST(StdLogicArith, NullOperandsAndLongVectorsFail) {
       {"CONV_UNSIGNED null", fn(ieee__std_logic_arith__conv_unsignedO2), {"", "2"}, check},
       {"CONV_UNSIGNED size 0", fn(ieee__std_logic_arith__conv_unsignedO4), {"1", "0"}, check},
       {"SXT null", fn(ieee__std_logic_arith__sxt), {"", "3"}, check},
+      // A count element of weight 2**31 overflows the package's 2**i.
+      {"SHL by 2**31", fn(ieee__std_logic_arith__shlO1), {"0011", min32},
+       "error: overflow in exponentiation\n"},
       {"CONV_INTEGER 32 bits",
        fn(ieee__std_logic_arith__conv_integerO2),
        {"0" + ones31},
