@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
+#include <sstream>
 #include <string>
 
 #include "orb-vcd.hpp"
@@ -140,6 +142,102 @@ TEST(Vcd, OutPortsFollowActivityInPortsFollowEvents) {
   text = read_file(file);
   at60 = text.find("#60000000\n");
   EXPECT_EQ(text.substr(at60, text.find("#70000000\n") - at60), "#60000000\n0%\n0)\n");
+}
+
+// Byte count and CRC-32 of the 1 ms dumps of the test bench, taken from the
+// writer as it was before its output was gathered in blocks and its changes
+// found from the kernel's list: every way of writing the dump must still
+// give these bytes. Minimal and no watched activity give the same dump.
+constexpr digest vcd_1ms_all{2863310, 0xd806be4c};
+constexpr digest vcd_1ms_min{2567672, 0xf89d12f7};
+
+TEST(Vcd, OneMillisecondDumpsKeepTheirBytes) {
+  struct Case {
+    const char* activity;
+    digest dump;
+  };
+  const Case cases[] = {{"all", vcd_1ms_all}, {"min", vcd_1ms_min}, {"none", vcd_1ms_min}};
+  const std::string plain = tmp + "1ms.vcd", packed = tmp + "1ms.vcd.gz";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.activity);
+    const std::string act = std::string("--activity=") + c.activity;
+    program_result r =
+        run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--vcd=" + plain, "--vcd-nodate"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(read_file(plain)), c.dump);
+    r = run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--vcdgz=" + packed, "--vcd-nodate"});
+    EXPECT_EQ(r.status, 0);
+    bool complete = false;
+    EXPECT_EQ(digest_of(gunzip(packed, &complete)), c.dump);
+    EXPECT_TRUE(complete);
+    r = run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--vcd=-", "--vcd-nodate"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(r.out), c.dump);
+    r = run_program_piped(TX_TB_EXE, {"--stop-time=1ms", act, "--vcd=-", "--vcd-nodate"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(r.out), c.dump);
+  }
+  // With the date, the same text follows the date section.
+  run_program(TX_TB_EXE, {"--stop-time=1ms", "--vcd=" + plain});
+  std::string text = read_file(plain);
+  size_t end = text.find("\n$end\n");
+  ASSERT_EQ(text.rfind("$date\n  ", 0), 0u);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(digest_of(text.substr(end + 6)), vcd_1ms_min);
+}
+
+// The time of a "Now is T +D" line of --disp-time, in femtoseconds.
+int64_t displayed_time(const std::string& line) {
+  struct Unit {
+    const char* name;
+    int64_t fs;
+  };
+  static const Unit units[] = {{"fs", 1}, {"ps", 1000}, {"ns", 1000000}, {"us", 1000000000},
+                               {"ms", 1000000000000}};
+  size_t digits = std::strlen("Now is ");
+  size_t unit = line.find_first_not_of("0123456789", digits);
+  int64_t v = std::stoll(line.substr(digits, unit - digits));
+  for (const Unit& u : units)
+    if (line.compare(unit, 2, u.name) == 0) return v * u.fs;
+  ADD_FAILURE() << line;
+  return -1;
+}
+
+// Through a pipe, the dump and the time display share the standard output:
+// each time's section comes after the lines of its delta cycles and before
+// the first line of the next time, as the cycle hooks run between them.
+TEST(Vcd, PipeWithTimeDisplayKeepsTheOrderOfLines) {
+  program_result r = run_program_piped(
+      TX_TB_EXE, {"--stop-time=1us", "--vcd=-", "--vcd-nodate", "--disp-time"});
+  EXPECT_EQ(r.status, 0);
+  // The bytes written before the output was gathered in blocks.
+  EXPECT_EQ(digest_of(r.out), (digest{7202, 0xea0597d5}));
+  std::istringstream in(r.out);
+  std::string line;
+  bool defined = false, in_section = false;
+  int64_t shown = -1;  // time of the last "Now is" line
+  int sections = 0;
+  while (std::getline(in, line)) {
+    SCOPED_TRACE(line);
+    if (line.rfind("Now is ", 0) == 0) {
+      EXPECT_TRUE(defined);
+      int64_t t = displayed_time(line);
+      if (in_section) EXPECT_GT(t, shown);
+      EXPECT_GE(t, shown);
+      shown = t;
+      in_section = false;
+    } else if (line[0] == '#') {
+      EXPECT_EQ(std::stoll(line.substr(1)), shown);
+      EXPECT_FALSE(in_section);
+      in_section = true;
+      sections++;
+    } else if (!defined) {  // header and definitions
+      defined = line == "$enddefinitions $end";
+    } else {
+      EXPECT_TRUE(in_section);  // a value line
+    }
+  }
+  EXPECT_EQ(sections, 122);
 }
 
 TEST(Vcd, IdentifierCodes) {

@@ -571,6 +571,30 @@ TEST(Waves, ShortRunIsExactlyTheGoldenFile) {
   EXPECT_EQ(read_file(file), read_file(TEST_SOURCE_DIR "/golden/tx_tb-200ns.wave"));
 }
 
+// Byte count and CRC-32 of the 1 ms wave file of the test bench, taken from
+// the writer as it was before its cycle records were gathered in blocks and
+// their signals found from the kernel's list. The file holds events only, so
+// every activity level gives the same bytes.
+TEST(Waves, OneMillisecondFileKeepsItsBytes) {
+  constexpr digest wave_1ms{923231, 0xfce1b9f2};
+  const std::string file = tmp + "1ms.wave";
+  for (const char* activity : {"all", "min", "none"}) {
+    SCOPED_TRACE(activity);
+    const std::string act = std::string("--activity=") + activity;
+    program_result r = run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--wave=" + file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(read_file(file)), wave_1ms);
+    r = run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--wave=-"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(r.out), wave_1ms);
+  }
+  // Through a pipe with the time display, the records stay between the
+  // lines of their times.
+  program_result r = run_program_piped(TX_TB_EXE, {"--stop-time=1us", "--wave=-", "--disp-time"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(digest_of(r.out), (digest{5915, 0xcad03dc8}));
+}
+
 TEST(Waves, OptionsAndTheirMessages) {
   struct Case {
     std::vector<std::string> args;
