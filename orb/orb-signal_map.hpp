@@ -31,10 +31,15 @@ struct signal_map {
   }
 
   uintptr_t home(const tarn_signal* sig) const {
-    // Fibonacci hashing: the high bits of the product mix every address bit.
+    // Fibonacci hashing (the high bits of the product), after a shifted
+    // copy of the address is folded in: records allocated one after the
+    // other are an arithmetic sequence, and a step whose product with the
+    // golden ratio is close to a whole number (144 is one) would otherwise
+    // send them to neighbouring slots.
     constexpr uintptr_t golden =
         sizeof(uintptr_t) == 8 ? static_cast<uintptr_t>(0x9e3779b97f4a7c15ULL) : 0x9e3779b9U;
-    return (reinterpret_cast<uintptr_t>(sig) * golden) >> shift;
+    const auto a = reinterpret_cast<uintptr_t>(sig);
+    return ((a ^ (a >> 7)) * golden) >> shift;
   }
 
   // `number` is not 0; a signal already there keeps its first number.

@@ -72,6 +72,11 @@ struct var_marks {
 };
 constexpr uint32_t end_marks = UINT32_MAX;
 
+struct driving_element {
+  const tarn_signal* sig;
+  var_marks marks;
+};
+
 // The text gathered for the handler. It is handed over when the next piece
 // might not fit; at the end of every hook when the file is the standard
 // output, so that what others write there between the hooks (the time
@@ -109,6 +114,11 @@ struct State {
   // line, each with the slack.
   uint32_t max_line = 0;
   uint32_t max_cycle = 0;
+  // The room made at the start of a time: all of it, or only the time line
+  // when it does not fit in the buffer (the value lines then make their
+  // own).
+  uint32_t cycle_room = 0;
+  bool per_line = false;
   // The effective-value variables of each watched signal, as bits of the
   // set below: the watch map gives the index in watch_marks of the first
   // word, the others follow up to the end mark (the table starts with one,
@@ -118,9 +128,8 @@ struct State {
   // The elements of the driving-value variables with their variable: they
   // follow activity, which the change list does not carry, and are tested
   // each time.
-  tarn_signal_ptr* driving_sigs = nullptr;
-  var_marks* driving_marks = nullptr;
-  uint32_t nbr_driving = 0;
+  driving_element* driving = nullptr;
+  driving_element* driving_end = nullptr;
   // The variables to write at the current time: their bits, and the
   // indexes of the words that hold one, each once.
   bit_word* changed = nullptr;
@@ -264,10 +273,12 @@ vcd_var_kind array_kind(tarn_rti_access rti) {
   const tarn_signal_ptr* sigs = w.signals;
   // The first byte of a value is its low-order byte.
   auto byte = [off](const tarn_signal* s) { return reinterpret_cast<const uint8_t*>(s)[off]; };
+  if (w.kind == VCD_STDLOGIC) [[likely]] {  // the most common by far
+    *p = std_logic_table.c[byte(sigs[0])];
+    std::memcpy(p + 1, w.tail, sizeof w.tail);
+    return p + 1 + w.tail_len;
+  }
   switch (w.kind) {
-    case VCD_STDLOGIC:
-      *p++ = std_logic_table.c[byte(sigs[0])];
-      break;
     case VCD_BOOL:
     case VCD_BIT:
       *p++ = byte(sigs[0]) != 0 ? '1' : '0';
@@ -296,6 +307,7 @@ vcd_var_kind array_kind(tarn_rti_access rti) {
       p += len;
       break;
     }
+    case VCD_STDLOGIC:
     case VCD_BAD:
       break;
   }
@@ -471,14 +483,19 @@ void put_changed(uint32_t nbr_words) {
 // list, so the effective-value variables are found from it; the test on
 // the time drops those whose event was at an earlier time without a call.
 // The elements of the driving-value variables are tested one by one.
+// Every variable, in table order (the initial values).
+[[gnu::noinline, gnu::cold]] void put_all() {
+  const int32_t nbr_vars = st.vcd_table.count();
+  for (int32_t n = 0; n < nbr_vars; n++) vcd_put_var(n);
+}
+
 void vcd_cycle() {
   const tarn_time t = processes::cycle_time;
-  const bool per_line = st.max_cycle > st.buf.size;
-  room(per_line ? 32 : st.max_cycle);
+  const bool per_line = st.per_line;
+  room(st.cycle_room);
   put_time_line(t);
-  if (t == 0) {
-    const int32_t nbr_vars = st.vcd_table.count();
-    for (int32_t n = 0; n < nbr_vars; n++) vcd_put_var(n);
+  if (t == 0) [[unlikely]] {
+    put_all();
   } else {
     bit_word* const changed = st.changed;
     uint32_t* const words = st.changed_words;
@@ -486,7 +503,7 @@ void vcd_cycle() {
     const tarn_signal_ptr* const list = signals::changes.table;
     const int32_t count = signals::changes.count;
     const var_marks* const watch_marks = st.watch_marks;
-    const signal_map& watch = st.watch;
+    const signal_map watch = st.watch;  // in registers: the stores below could alias it
     for (int32_t i = 0; i < count; i++) {
       const tarn_signal* sig = list[i];
       if (sig->last_event != t) continue;
@@ -496,14 +513,10 @@ void vcd_cycle() {
         changed[m->word] |= m->bits;
       }
     }
-    const tarn_signal_ptr* const driving_sigs = st.driving_sigs;
-    const var_marks* const driving_marks = st.driving_marks;
-    const uint32_t nbr_driving = st.nbr_driving;
-    for (uint32_t i = 0; i < nbr_driving; i++)
-      if (driving_sigs[i]->last_active == t) {
-        const var_marks& m = driving_marks[i];
-        if (changed[m.word] == 0) words[nbr_words++] = m.word;
-        changed[m.word] |= m.bits;
+    for (const driving_element *d = st.driving, *end = st.driving_end; d != end; d++)
+      if (d->sig->last_active == t) {
+        if (changed[d->marks.word] == 0) words[nbr_words++] = d->marks.word;
+        changed[d->marks.word] |= d->marks.bits;
       }
     if (nbr_words != 0) {
       if (per_line)
@@ -549,21 +562,21 @@ void prepare_cycle_output() {
     else
       nbr_elements += w.len;
   }
-  st.driving_sigs = static_cast<tarn_signal_ptr*>(std::malloc(sizeof(tarn_signal_ptr) * (nbr_driving + 1)));
-  st.driving_marks = static_cast<var_marks*>(std::malloc(sizeof(var_marks) * (nbr_driving + 1)));
-  if (st.driving_sigs == nullptr || st.driving_marks == nullptr) out_of_memory();
+  st.driving = static_cast<driving_element*>(std::malloc(sizeof(driving_element) * (nbr_driving + 1)));
+  if (st.driving == nullptr) out_of_memory();
+  st.driving_end = st.driving;
   for (int32_t n = 0; n < nbr_vars; n++) {
     const var_out& w = st.vars[n];
     if (w.value_offset == offsetof(tarn_signal, value)) continue;
-    for (uint32_t i = 0; i < w.len; i++) {
-      auto u = static_cast<uint32_t>(n);
-      st.driving_sigs[st.nbr_driving] = w.signals[i];
-      st.driving_marks[st.nbr_driving++] = {u / word_bits, bit_word{1} << (u % word_bits)};
-    }
+    auto u = static_cast<uint32_t>(n);
+    for (uint32_t i = 0; i < w.len; i++)
+      *st.driving_end++ = {w.signals[i], {u / word_bits, bit_word{1} << (u % word_bits)}};
   }
   st.max_line = longest + slack;
   st.max_cycle = all > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(all);
   if (st.max_line > buffer_size) allocate_buffer(st.max_line + buffer_size);
+  st.per_line = st.max_cycle > st.buf.size;
+  st.cycle_room = st.per_line ? 32 + slack : st.max_cycle;
 
   // The pairs (signal, variable) of the effective-value variables, sorted by
   // signal then variable: one watch entry per distinct signal.
