@@ -110,15 +110,10 @@ struct State {
   time_image time;
   // Per variable of vcd_table, in its order.
   var_out* vars = nullptr;
-  // The longest value line, and all value lines of one time with the time
-  // line, each with the slack.
-  uint32_t max_line = 0;
-  uint32_t max_cycle = 0;
-  // The room made at the start of a time: all of it, or only the time line
-  // when it does not fit in the buffer (the value lines then make their
-  // own).
+  // The room made at the start of a time: the time line and every value
+  // line at their longest, with the slack. The buffer is made larger than
+  // that, so the lines of one time never need more.
   uint32_t cycle_room = 0;
-  bool per_line = false;
   // The effective-value variables of each watched signal, as bits of the
   // set below: the watch map gives the index in watch_marks of the first
   // word, the others follow up to the end mark (the table starts with one,
@@ -315,11 +310,6 @@ vcd_var_kind array_kind(tarn_rti_access rti) {
   return p + w.tail_len;
 }
 
-void vcd_put_var(int32_t n) {
-  room(st.max_line);
-  st.buf.len = static_cast<uint32_t>(put_var(st.buf.text + st.buf.len, st.vars[n]) - st.buf.text);
-}
-
 void put_var_declaration(const vhpiHandleT& decl, const verilog_wire_info& info, int32_t n) {
   vcd_put("$var ");
   switch (info.kind) {
@@ -450,9 +440,7 @@ void sort_words(uint32_t* a, uint32_t n) {
 }
 
 // The value lines of the marked variables in table order, each once; the
-// set is left empty. `per_line`: the room for one time was too large to be
-// made at once.
-template <bool per_line>
+// set is left empty.
 void put_changed(uint32_t nbr_words) {
   bit_word* const changed = st.changed;
   uint32_t* const words = st.changed_words;
@@ -466,11 +454,6 @@ void put_changed(uint32_t nbr_words) {
     do {
       const uint32_t n = wi * word_bits + static_cast<uint32_t>(std::countr_zero(word));
       word &= word - 1;
-      if (per_line) {
-        st.buf.len = static_cast<uint32_t>(p - st.buf.text);
-        room(st.max_line);
-        p = st.buf.text + st.buf.len;
-      }
       p = put_var(p, vars[n]);
     } while (word != 0);
   }
@@ -486,12 +469,13 @@ void put_changed(uint32_t nbr_words) {
 // Every variable, in table order (the initial values).
 [[gnu::noinline, gnu::cold]] void put_all() {
   const int32_t nbr_vars = st.vcd_table.count();
-  for (int32_t n = 0; n < nbr_vars; n++) vcd_put_var(n);
+  char* p = st.buf.text + st.buf.len;
+  for (int32_t n = 0; n < nbr_vars; n++) p = put_var(p, st.vars[n]);
+  st.buf.len = static_cast<uint32_t>(p - st.buf.text);
 }
 
 void vcd_cycle() {
   const tarn_time t = processes::cycle_time;
-  const bool per_line = st.per_line;
   room(st.cycle_room);
   put_time_line(t);
   if (t == 0) [[unlikely]] {
@@ -518,12 +502,7 @@ void vcd_cycle() {
         if (changed[d->marks.word] == 0) words[nbr_words++] = d->marks.word;
         changed[d->marks.word] |= d->marks.bits;
       }
-    if (nbr_words != 0) {
-      if (per_line)
-        put_changed<true>(nbr_words);
-      else
-        put_changed<false>(nbr_words);
-    }
+    if (nbr_words != 0) put_changed(nbr_words);
   }
   signals::changes_read();
   end_of_hook();
@@ -538,7 +517,6 @@ void prepare_cycle_output() {
   st.changed = static_cast<bit_word*>(std::calloc(nbr_words, sizeof(bit_word)));
   st.changed_words = static_cast<uint32_t*>(std::malloc(nbr_words * sizeof(uint32_t)));
   if (st.vars == nullptr || st.changed == nullptr || st.changed_words == nullptr) out_of_memory();
-  uint32_t longest = 0;
   uint64_t all = 32 + slack;
   size_t nbr_elements = 0, nbr_driving = 0;
   for (int32_t n = 0; n < nbr_vars; n++) {
@@ -555,7 +533,6 @@ void prepare_cycle_output() {
     w.tail[len++] = '\n';
     w.tail_len = static_cast<uint8_t>(len);
     uint32_t line = (info.kind == VCD_INTEGER32 ? 33 : 1 + w.len) + len;
-    longest = std::max(longest, line);
     all += line;
     if (info.value_kind == VCD_DRIVING)
       nbr_driving += w.len;
@@ -572,11 +549,9 @@ void prepare_cycle_output() {
     for (uint32_t i = 0; i < w.len; i++)
       *st.driving_end++ = {w.signals[i], {u / word_bits, bit_word{1} << (u % word_bits)}};
   }
-  st.max_line = longest + slack;
-  st.max_cycle = all > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(all);
-  if (st.max_line > buffer_size) allocate_buffer(st.max_line + buffer_size);
-  st.per_line = st.max_cycle > st.buf.size;
-  st.cycle_room = st.per_line ? 32 + slack : st.max_cycle;
+  if (all > UINT32_MAX - buffer_size - slack) out_of_memory();
+  st.cycle_room = static_cast<uint32_t>(all);
+  if (st.cycle_room > buffer_size / 2) allocate_buffer(st.cycle_room + buffer_size);
 
   // The pairs (signal, variable) of the effective-value variables, sorted by
   // signal then variable: one watch entry per distinct signal.

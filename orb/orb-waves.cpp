@@ -53,10 +53,9 @@ struct cycle_output {
   uint8_t* text = nullptr;
   uint32_t len = 0;
   uint32_t size = 0;
-  // The room made before a record: all of it, or only the time step when a
-  // whole record would not fit (each change then makes its own).
+  // The room made before a record: the record with every dumped signal at
+  // its longest. The buffer is made larger than that.
   uint32_t record_room = 0;
-  bool per_change = false;
   // The number of each dumped signal.
   signal_map numbers;
   // The numbers to write in the current record: their bits, and the
@@ -865,7 +864,6 @@ void sort_words(uint32_t* a, uint32_t n) {
 
 // The changes of the marked signals in number order; the set is left
 // empty.
-template <bool per_change>
 void put_changes(uint32_t nbr_words) {
   bit_word* const changed = st.cyc.changed;
   uint32_t* const words = st.cyc.changed_words;
@@ -880,11 +878,6 @@ void put_changes(uint32_t nbr_words) {
     do {
       const uint32_t n = wi * word_bits + static_cast<uint32_t>(std::countr_zero(word));
       word &= word - 1;
-      if (per_change) {
-        st.cyc.len = static_cast<uint32_t>(p - st.cyc.text);
-        cycle_room(max_change + 1);
-        p = st.cyc.text + st.cyc.len;
-      }
       p = buf_uleb128(p, n - prev);
       prev = n;
       p = buf_value(p, dump[n - 1]);
@@ -902,7 +895,6 @@ void wave_cycle() {
     write_first_cycle();
   } else {
     const tarn_time t = processes::cycle_time;
-    const bool per_change = st.cyc.per_change;
     cycle_room(st.cyc.record_room);
     uint8_t* p = st.cyc.text + st.cyc.len;
     p = buf_lsleb128(p, t - st.wave_time);
@@ -924,12 +916,7 @@ void wave_cycle() {
       if (changed[w] == 0) words[nbr_words++] = w;
       changed[w] |= bit_word{1} << (static_cast<uint32_t>(n) % word_bits);
     }
-    if (nbr_words != 0) {
-      if (per_change)
-        put_changes<true>(nbr_words);
-      else
-        put_changes<false>(nbr_words);
-    }
+    if (nbr_words != 0) put_changes(nbr_words);
     st.cyc.text[st.cyc.len++] = 0;
   }
   signals::changes_read();
@@ -951,11 +938,11 @@ void prepare_cycles() {
   }
   signals::add_changes_reader();
   const uint64_t record = max_step + 1 + static_cast<uint64_t>(max_change) * static_cast<uint64_t>(nbr);
-  st.cyc.per_change = record > cycle_buffer_size;
-  st.cyc.record_room = st.cyc.per_change ? max_step + max_change + 1 : static_cast<uint32_t>(record);
-  st.cyc.text = static_cast<uint8_t*>(std::malloc(cycle_buffer_size));
+  if (record > UINT32_MAX - cycle_buffer_size) out_of_memory();
+  st.cyc.record_room = static_cast<uint32_t>(record);
+  st.cyc.size = record > cycle_buffer_size / 2 ? st.cyc.record_room + cycle_buffer_size : cycle_buffer_size;
+  st.cyc.text = static_cast<uint8_t*>(std::malloc(st.cyc.size));
   if (st.cyc.text == nullptr) out_of_memory();
-  st.cyc.size = cycle_buffer_size;
 }
 
 // Closes the stream (the standard output is only flushed); false when not

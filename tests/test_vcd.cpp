@@ -6,7 +6,9 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "orb-signal_map.hpp"
 #include "orb-vcd.hpp"
 #include "run_program.hpp"
 
@@ -222,8 +224,11 @@ TEST(Vcd, PipeWithTimeDisplayKeepsTheOrderOfLines) {
     if (line.rfind("Now is ", 0) == 0) {
       EXPECT_TRUE(defined);
       int64_t t = displayed_time(line);
-      if (in_section) EXPECT_GT(t, shown);
-      EXPECT_GE(t, shown);
+      if (in_section) {
+        EXPECT_GT(t, shown);
+      } else {
+        EXPECT_GE(t, shown);
+      }
       shown = t;
       in_section = false;
     } else if (line[0] == '#') {
@@ -238,6 +243,34 @@ TEST(Vcd, PipeWithTimeDisplayKeepsTheOrderOfLines) {
     }
   }
   EXPECT_EQ(sections, 122);
+}
+
+// The map from signal records to numbers of the writers' cycle output,
+// over records laid out as the allocator lays them out: one after the
+// other, at steps of every kind (144 bytes is the record step of the
+// 32-bit build, a Fibonacci number).
+TEST(Vcd, SignalMapFindsEveryRecordAndOnlyThem) {
+  struct Case {
+    size_t step;
+    int32_t count;
+  };
+  const Case cases[] = {{144, 54}, {160, 40}, {16, 1000}, {4096, 300}, {8, 7}, {232, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    std::vector<char> memory(c.step * static_cast<size_t>(c.count + 1));
+    auto record = [&](int32_t i) {
+      return reinterpret_cast<const tarn_signal*>(memory.data() + c.step * static_cast<size_t>(i));
+    };
+    orb::signal_map map;
+    map.init(c.count);
+    for (int32_t i = 0; i < c.count; i++) map.insert(record(i), 2 * i + 1);
+    map.insert(record(0), 99);  // the first number stays
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < c.count; i++) wrong += map.find(record(i)) != 2 * i + 1;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(map.find(record(c.count)), 0);
+    EXPECT_EQ(map.find(nullptr), 0);
+  }
 }
 
 TEST(Vcd, IdentifierCodes) {

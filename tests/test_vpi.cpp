@@ -113,6 +113,22 @@ TEST(Vpi, PutValueForcesAcceptedElementsOnly) {
                        "end of simulation at 45 ns, reason 12\n");
 }
 
+// A value forced from a cycle hook that runs after the VCD writer's: the
+// loop has already moved the time to the next one, so the change belongs
+// to that time and shows in its section, although the signal has no event
+// of its own then.
+TEST(Vpi, ValueForcedFromACycleHookIsDumpedWithTheNextTime) {
+  const std::string file = testing::TempDir() + "late.vcd";
+  program_result r = probe("late", {"--stop-time=100ns", "--vcd=" + file, "--vcd-nodate"});
+  EXPECT_EQ(r.status, 0);
+  std::string text = read_file(file);
+  // d_in of the bench (code ") and of uut (code -) with the clock's fall.
+  size_t at40 = text.find("#40000000\n");
+  ASSERT_NE(at40, std::string::npos);
+  EXPECT_EQ(text.substr(at40, text.find("#45000000\n") - at40),
+            "#40000000\nb10100101 \"\n0%\n0)\nb10100101 -\n");
+}
+
 // Unsupported formats, properties and reasons, and null handles: one
 // diagnostic line each (no prefix) and an empty result; the run goes on.
 TEST(Vpi, UnsupportedRequestsGiveDiagnosticLinesAndEmptyResults) {

@@ -1,6 +1,6 @@
 // A VPI library for the tests: its start-up routine registers callbacks and
 // its callbacks print what they see through vpi_printf. The environment
-// variable VPI_PROBE picks the scenario: walk, clock, force or odd.
+// variable VPI_PROBE picks the scenario: walk, clock, force, late or odd.
 #include <cstdlib>
 #include <cstring>
 
@@ -96,6 +96,13 @@ PLI_INT32 on_force_sync(s_cb_data*) {
   return 0;
 }
 
+// At 30 ns, after the waveform writers' cycle hooks: a value that the
+// design keeps until its next assignment.
+PLI_INT32 on_late_sync(s_cb_data*) {
+  if (now_ns() == 30) put(find("tx_tb.d_in"), "10100101");
+  return 0;
+}
+
 PLI_INT32 end_of_compile(s_cb_data*) {
   if (is("walk")) {
     vpiHandle it = vpi_iterate(vpiModule, nullptr);
@@ -130,6 +137,11 @@ PLI_INT32 end_of_compile(s_cb_data*) {
     s_cb_data cb{};
     cb.reason = cbReadOnlySynch;
     cb.cb_rtn = on_force_sync;  // no time record: fires from 1 ns on
+    vpi_register_cb(&cb);
+  } else if (is("late")) {
+    s_cb_data cb{};
+    cb.reason = cbReadOnlySynch;
+    cb.cb_rtn = on_late_sync;
     vpi_register_cb(&cb);
   } else if (is("odd")) {
     vpiHandle top = root();
