@@ -84,6 +84,26 @@ TEST(Vcd, GzipFileIsClosedOnEveryEnding) {
   }
 }
 
+// The stop-delta limit ends the program without the finish hooks, here at
+// 205 ns: the file, plain or gzip, holds every time written before, as far
+// as the same run to 1 us has them.
+TEST(Vcd, EndingWithoutFinishHooksKeepsEverySectionWritten) {
+  const std::string plain = tmp + "sd.vcd", packed = tmp + "sd.vcd.gz", full = tmp + "full.vcd";
+  run_program(TX_TB_EXE, {"--stop-time=1us", "--vcd=" + full, "--vcd-nodate"});
+  const std::string whole = read_file(full);
+  program_result r = run_program(TX_TB_EXE, {"--stop-delta=3", "--vcd=" + plain, "--vcd-nodate"});
+  EXPECT_EQ(r.status, 1);
+  run_program(TX_TB_EXE, {"--stop-delta=3", "--vcdgz=" + packed, "--vcd-nodate"});
+  bool complete = false;
+  const std::string texts[] = {read_file(plain), gunzip(packed, &complete)};
+  EXPECT_TRUE(complete);
+  for (const std::string& text : texts) {
+    ASSERT_LT(text.size(), whole.size());
+    EXPECT_EQ(whole.substr(0, text.size()), text);
+    EXPECT_EQ(whole.substr(text.size(), 11), "#210000000\n");
+  }
+}
+
 TEST(Vcd, StandardOutputStaysOpenForTheStatistics) {
   program_result r = run_program(TX_TB_EXE, {"--stop-time=100ns", "--vcd=-", "--stats"});
   EXPECT_EQ(r.status, 0);
