@@ -906,9 +906,10 @@ void wave_cycle() {
     const signal_map numbers = st.cyc.numbers;  // in registers: the stores below could alias it
     const tarn_signal_ptr* const list = signals::changes.table;
     const int32_t count = signals::changes.count;
+    // A signal on the list had an event since the previous record: its bit
+    // is set.
     for (int32_t i = 0; i < count; i++) {
       tarn_signal_ptr sig = list[i];
-      if (sig->flags.cycle_event == 0) continue;
       const int32_t n = numbers.find(sig);
       if (n == 0) continue;  // watched by another writer only
       sig->flags.cycle_event = 0;

@@ -642,11 +642,13 @@ TEST(Waves, EndingsWithoutFinishHooks) {
     std::vector<std::string> args;
     int status;
     bool cycles;
+    int64_t last_time;  // of the last cycle record
   };
+  // Three delta cycles come first at 205 ns.
   const Case cases[] = {
-      {{"--no-run"}, 0, false},
-      {{"--stop-delta=1"}, 1, false},
-      {{"--stop-delta=3"}, 1, true},
+      {{"--no-run"}, 0, false, -1},
+      {{"--stop-delta=1"}, 1, false, -1},
+      {{"--stop-delta=3"}, 1, true, 205000000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -662,6 +664,7 @@ TEST(Waves, EndingsWithoutFinishHooks) {
     EXPECT_EQ(w.nbr_dumped, 40u);
     EXPECT_EQ(w.snapshot.size(), 41u);
     EXPECT_EQ(!w.cycles.empty(), c.cycles);
+    EXPECT_EQ(w.cycles.empty() ? -1 : w.cycles.back().time, c.last_time);
     EXPECT_EQ(w.p, w.f.size());
   }
 }
