@@ -618,7 +618,7 @@ bool vcd_option(const char* opt) {
   }
   auto* h = new (std::nothrow) vcd_io_simple(f);
   if (h == nullptr) out_of_memory();
-  h->file_name = name;
+  h->file_name = f == __tarn_get_stdout() ? errors::standard_output : name;
   set_handler(h);
   st.to_stdout = f == __tarn_get_stdout();
   return true;
@@ -662,13 +662,11 @@ void vcd_start() {
   end_of_hook();
 }
 
+// Reported with the other outputs' errors once every output is finished.
 void vcd_end() {
   if (st.handler == nullptr || !st.handler->is_open()) return;
   flush();
-  if (!st.handler->vcd_close()) {
-    errors::error_c("cannot write ");
-    errors::error_e(st.handler->file_name);
-  }
+  if (!st.handler->vcd_close()) errors::write_error(st.handler->file_name);
 }
 }  // namespace
 

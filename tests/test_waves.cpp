@@ -589,10 +589,12 @@ TEST(Waves, OneMillisecondFileKeepsItsBytes) {
     EXPECT_EQ(digest_of(r.out), wave_1ms);
   }
   // Through a pipe with the time display, the records stay between the
-  // lines of their times.
+  // lines of their times. (The same bytes as before, but for the directory
+  // and tail: a pipe has no position to ask, and the positions there are
+  // the bytes counted, where they were -1.)
   program_result r = run_program_piped(TX_TB_EXE, {"--stop-time=1us", "--wave=-", "--disp-time"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(digest_of(r.out), (digest{5915, 0xcad03dc8}));
+  EXPECT_EQ(digest_of(r.out), (digest{5915, 0x613d78d3}));
 }
 
 TEST(Waves, OptionsAndTheirMessages) {
@@ -635,9 +637,9 @@ TEST(Waves, LastFileWinsAndDashIsStandardOutput) {
   EXPECT_EQ(r.out, "");
 }
 
-// Endings without the finish hooks leave the file as far as it was
-// written: no directory, no tail, but nothing lost before.
-TEST(Waves, EndingsWithoutFinishHooks) {
+// The endings that used to skip the finish hooks finish the file too: every
+// record written, then the directory and the tail.
+TEST(Waves, EndingsWithoutASimulationEndFinishTheFile) {
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -660,7 +662,8 @@ TEST(Waves, EndingsWithoutFinishHooks) {
     EXPECT_EQ(r.status, c.status);
     wave_reader w(read_file(file));
     EXPECT_TRUE(w.ok);
-    EXPECT_FALSE(w.complete);
+    EXPECT_TRUE(w.complete);
+    EXPECT_EQ(w.found.count("CYC") == 1, c.cycles);
     EXPECT_EQ(w.nbr_dumped, 40u);
     EXPECT_EQ(w.snapshot.size(), 41u);
     EXPECT_EQ(!w.cycles.empty(), c.cycles);
