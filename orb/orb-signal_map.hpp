@@ -1,8 +1,9 @@
-// A fixed map from signal records to numbers, built before the simulation
-// by a reader of the change list: open addressing on the record's address,
+// What the readers of the change list share. A fixed map from signal
+// records to numbers, built before the simulation by a reader of the list: open addressing on the record's address,
 // so that finding a changed signal's number costs a multiplication and a
 // compare or two, with nothing allocated after it is built.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -60,5 +61,23 @@ struct signal_map {
     }
   }
 };
+
+// The sets of indexes the cycle outputs visit in increasing order (the
+// variables or signals that changed): one bit per index, and the list of
+// the words that hold one, each once, sorted before the visit.
+using bit_word = uintptr_t;
+constexpr uint32_t word_bits = 8 * sizeof(bit_word);
+
+inline void sort_words(uint32_t* a, uint32_t n) {
+  if (n > 16) {
+    std::sort(a, a + n);
+    return;
+  }
+  for (uint32_t i = 1; i < n; i++) {
+    uint32_t v = a[i], j = i;
+    for (; j > 0 && a[j - 1] > v; j--) a[j] = a[j - 1];
+    a[j] = v;
+  }
+}
 
 }  // namespace orb

@@ -1,11 +1,11 @@
 #include "orb-vcd.hpp"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <new>
@@ -61,11 +61,7 @@ struct var_out {
 };
 static_assert(offsetof(tarn_signal, value) == 0 && offsetof(tarn_signal, driving_value) < 256);
 
-// A set of variable indexes, visited in increasing order: one bit per
-// variable, and the list of the words that are not empty.
-using bit_word = uintptr_t;
-constexpr uint32_t word_bits = 8 * sizeof(bit_word);
-// Variables of one word of the set.
+// Variables of one word of the set of changed variables.
 struct var_marks {
   uint32_t word;
   bit_word bits;
@@ -427,18 +423,6 @@ void put_scope(const vhpiHandleT& sub) {
   st.buf.len = static_cast<uint32_t>(p - st.buf.text);
 }
 
-void sort_words(uint32_t* a, uint32_t n) {
-  if (n > 16) {
-    std::sort(a, a + n);
-    return;
-  }
-  for (uint32_t i = 1; i < n; i++) {
-    uint32_t v = a[i], j = i;
-    for (; j > 0 && a[j - 1] > v; j--) a[j] = a[j - 1];
-    a[j] = v;
-  }
-}
-
 // The value lines of the marked variables in table order, each once; the
 // set is left empty.
 void put_changed(uint32_t nbr_words) {
@@ -460,12 +444,6 @@ void put_changed(uint32_t nbr_words) {
   st.buf.len = static_cast<uint32_t>(p - st.buf.text);
 }
 
-// Hot path. The variables written at t are those with an element whose
-// last event (effective value) or last activity (driving value) is at t.
-// Every signal that had an event since the previous call is on the change
-// list, so the effective-value variables are found from it; the test on
-// the time drops those whose event was at an earlier time without a call.
-// The elements of the driving-value variables are tested one by one.
 // Every variable, in table order (the initial values).
 [[gnu::noinline, gnu::cold]] void put_all() {
   const int32_t nbr_vars = st.vcd_table.count();
@@ -474,6 +452,13 @@ void put_changed(uint32_t nbr_words) {
   st.buf.len = static_cast<uint32_t>(p - st.buf.text);
 }
 
+// Hot path. The variables written at t are those with an element whose
+// last event (effective value) or last activity (driving value) is at t.
+// Every signal that had an event since the previous call is on the change
+// list, so the effective-value variables are found from it; the test on
+// the time drops any whose event was at an earlier time without a call.
+// The elements of the driving-value variables are tested one by one. The
+// buffer has room for every line of the time.
 void vcd_cycle() {
   const tarn_time t = processes::cycle_time;
   room(st.cycle_room);

@@ -40,10 +40,8 @@ struct header_type {
 // standard output, so that what others write there between the cycle hooks
 // (the time display) keeps its place; and before anything else is written
 // to the stream, at its end or its close on any ending. The other sections
-// go to the stream directly, so that its position is that of the next
-// section.
-using bit_word = uintptr_t;
-constexpr uint32_t word_bits = 8 * sizeof(bit_word);
+// go to the stream directly, so that the bytes counted when a section
+// starts are its position.
 constexpr uint32_t cycle_buffer_size = 64 * 1024;
 // The longest record parts: a time step, and a change (index step and the
 // longest value).
@@ -869,18 +867,6 @@ inline uint8_t* buf_value(uint8_t* p, const tarn_signal* sig) {
     }
   }
   return p;
-}
-
-void sort_words(uint32_t* a, uint32_t n) {
-  if (n > 16) {
-    std::sort(a, a + n);
-    return;
-  }
-  for (uint32_t i = 1; i < n; i++) {
-    uint32_t v = a[i], j = i;
-    for (; j > 0 && a[j - 1] > v; j--) a[j] = a[j - 1];
-    a[j] = v;
-  }
 }
 
 // The changes of the marked signals in number order; the set is left
