@@ -46,6 +46,13 @@ class vcd_io_simple final : public vcd_io_handler {
   FILE* stream_;
 };
 
+// The width of the fixed-size copies of short texts (at most 10 bytes):
+// one vector register of the 64-bit build, three words of the 32-bit one.
+constexpr size_t copy_width = sizeof(void*) == 8 ? 16 : 12;
+// A value line's end (a space, 8 code digits, a line feed) and the high
+// part of a time (up to 10 digits).
+static_assert(copy_width >= 10);
+
 // What the cycle output needs of one variable, made once when the
 // definitions are written: where its values are and the fixed end of its
 // value line (the space before a vector's code, the code, the line feed).
@@ -57,7 +64,7 @@ struct var_out {
   // driving value.
   uint8_t value_offset;
   uint8_t tail_len;
-  char tail[16];  // copied whole: the buffer keeps room for it
+  char tail[copy_width];  // copied whole: the buffer keeps room for it
 };
 static_assert(offsetof(tarn_signal, value) == 0 && offsetof(tarn_signal, driving_value) < 256);
 
@@ -93,7 +100,7 @@ constexpr uint32_t slack = 32;
 struct time_image {
   uint64_t base = 0;  // the high part times 10^9
   uint32_t hi_len = 0;  // 0 while the high part is 0
-  char hi_text[16] = {};
+  char hi_text[copy_width] = {};  // copied whole
 };
 constexpr uint64_t time_split = 1000000000;
 
