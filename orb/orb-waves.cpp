@@ -1,6 +1,5 @@
 #include "orb-waves.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
