@@ -84,10 +84,10 @@ TEST(Vcd, GzipFileIsClosedOnEveryEnding) {
   }
 }
 
-// The stop-delta limit ends the program without the finish hooks, here at
-// 205 ns: the file, plain or gzip, holds every time written before, as far
-// as the same run to 1 us has them.
-TEST(Vcd, EndingWithoutFinishHooksKeepsEverySectionWritten) {
+// The stop-delta limit ends the program by the fatal path, here at 205 ns:
+// the file, plain or gzip, holds every time written before, as far as the
+// same run to 1 us has them.
+TEST(Vcd, StopDeltaEndingKeepsEverySectionWritten) {
   const std::string plain = tmp + "sd.vcd", packed = tmp + "sd.vcd.gz", full = tmp + "full.vcd";
   run_program(TX_TB_EXE, {"--stop-time=1us", "--vcd=" + full, "--vcd-nodate"});
   const std::string whole = read_file(full);
