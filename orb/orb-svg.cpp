@@ -1,8 +1,10 @@
 #include "orb-svg.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 
 #include "orb-astdio.hpp"
@@ -11,19 +13,18 @@
 #include "orb-options.hpp"
 #include "orb-processes.hpp"
 #include "orb-rtis_types.hpp"
+#include "orb-signal_map.hpp"
 #include "orb-vstrings.hpp"
 
 namespace orb::svg {
 namespace {
 using namespace orb::avhpi;
 
-// One element signal of a row: where its latest change shows (the time of
-// its last event, or of its last activity for a driving value), and the
-// first element of the next row, so that a row found changed is read once.
-struct watched_element {
-  const tarn_time* changed_at;
+// An element signal of a row dumped from its driving value: its changes
+// show by its activity, which the change list does not follow.
+struct driving_element {
+  const tarn_signal* sig;
   int32_t row;
-  int32_t next;
 };
 
 struct State {
@@ -33,7 +34,13 @@ struct State {
   bool written = false;
   picture pic{};
   growable_table<verilog_wire_info, 0> wires{32};  // the signals of the rows, row by row
-  growable_table<watched_element, 0> watched{64};  // their elements, row by row
+  // The rows' element signals dumped from their effective value, found from
+  // the kernel's change list: each maps to a run of `row_runs` (its rows,
+  // ended by -1), from 1.
+  signal_map watch;
+  growable_table<int32_t, 0> row_runs{64};
+  growable_table<driving_element, 0> driving{16};
+  growable_table<tarn_time, 0> read_at{32};  // per row, when it was last read
   growable_table<uint8_t, 0> scratch{64};          // one value being read
   tarn_time last_sampled = std_time_low;
 } st;
@@ -616,13 +623,6 @@ void add_declaration(walk_state& w, const vhpiHandleT& decl) {
     add_row(st.pic, add_name(st.pic, path, w.path.count() - 1), scope_len > 0 ? w.scope : -1,
             info.kind, vcd::element_count(info));
     st.wires.append(info);
-    uint32_t count = vcd::element_count(info);
-    int32_t next = st.watched.count() + static_cast<int32_t>(count);
-    for (uint32_t e = 0; e < count; e++) {
-      tarn_signal* s = info.signals[e];
-      st.watched.append({info.value_kind == VCD_EFFECTIVE ? &s->last_event : &s->last_active,
-                         st.pic.rows.last(), next});
-    }
   }
   w.path.set_last(scope_len - 1);
 }
@@ -665,29 +665,79 @@ void read_row(int32_t n, tarn_time t) {
   record(st.pic, r, t, v);
 }
 
+void read_once(int32_t n, tarn_time t) {
+  if (st.read_at[n] == t) return;
+  st.read_at[n] = t;
+  read_row(n, t);
+}
+
 // Records the rows whose signals changed at t (every row the first time).
+// Every watched signal with an event since the list was last emptied is on
+// the change list; the test on the time drops those of earlier times.
 void sample(tarn_time t) {
   if (st.last_sampled == std_time_low) {
-    for (int32_t n = 0; n <= st.wires.last(); n++) read_row(n, t);
+    for (int32_t n = 0; n <= st.wires.last(); n++) read_once(n, t);
   } else {
-    // Reading a row touches neither the watched table nor its size.
-    const watched_element* watched = &st.watched[0];
-    const int32_t last = st.watched.last();
-    for (int32_t i = 0; i <= last;) {
-      const watched_element& e = watched[i];
-      if (*e.changed_at == t) {
-        read_row(e.row, t);
-        i = e.next;
-      } else {
-        i++;
-      }
+    const tarn_signal_ptr* const list = signals::changes.table;
+    const int32_t count = signals::changes.count;
+    for (int32_t i = 0; i < count; i++) {
+      const tarn_signal* sig = list[i];
+      if (sig->last_event != t) continue;
+      // 0 for a signal only another writer watches.
+      int32_t run = st.watch.find(sig);
+      if (run == 0) continue;
+      for (int32_t k = run - 1; st.row_runs[k] >= 0; k++) read_once(st.row_runs[k], t);
     }
+    for (int32_t i = 0; i <= st.driving.last(); i++)
+      if (st.driving[i].sig->last_active == t) read_once(st.driving[i].row, t);
   }
   st.last_sampled = t;
   st.pic.to = t > st.pic.from ? t : st.pic.from;
 }
 
-void svg_cycle() { sample(processes::cycle_time); }
+// The watch of the rows' signals: the change list for the effective values,
+// a table for the driving values.
+void watch_rows() {
+  struct pair {
+    tarn_signal_ptr sig;
+    int32_t row;
+  };
+  growable_table<pair, 0> pairs{64};
+  for (int32_t n = 0; n <= st.wires.last(); n++) {
+    const verilog_wire_info& w = st.wires[n];
+    uint32_t count = vcd::element_count(w);
+    for (uint32_t e = 0; e < count; e++) {
+      if (w.value_kind == VCD_DRIVING)
+        st.driving.append({w.signals[e], n});
+      else
+        pairs.append({w.signals[e], n});
+    }
+    st.read_at.append(std_time_low);
+  }
+  // By signal, then row: one run per distinct signal (a port and the
+  // signal associated with it are one record).
+  std::sort(&pairs[0], &pairs[0] + pairs.count(), [](const pair& a, const pair& b) {
+    return a.sig != b.sig ? std::less<tarn_signal_ptr>()(a.sig, b.sig) : a.row < b.row;
+  });
+  st.watch.init(pairs.count());
+  for (int32_t i = 0; i < pairs.count(); i++) {
+    bool first = i == 0 || pairs[i].sig != pairs[i - 1].sig;
+    if (first) {
+      if (i != 0) st.row_runs.append(-1);
+      st.watch.insert(pairs[i].sig, st.row_runs.count() + 1);
+      signals::watch_changes(pairs[i].sig);
+    }
+    if (first || st.row_runs[st.row_runs.last()] != pairs[i].row) st.row_runs.append(pairs[i].row);
+  }
+  st.row_runs.append(-1);
+  pairs.free();
+  signals::add_changes_reader();
+}
+
+void svg_cycle() {
+  sample(processes::cycle_time);
+  signals::changes_read();
+}
 
 // Draws the picture and closes the stream; false on a write error.
 bool write_picture() {
@@ -733,6 +783,7 @@ void svg_start() {
   st.scratch.set_last(static_cast<int32_t>(widest) - 1);
   st.pic.from = 0;
   st.pic.to = 0;
+  watch_rows();
   st.started = true;
   hooks::register_cycle_hook(svg_cycle);
 }
