@@ -23,8 +23,8 @@ namespace orb::processes {
 process_tables tables;
 tarn_time cycle_time = 0;
 int32_t current_delta = 0;
-int32_t nbr_cycles = 0;
-int32_t nbr_delta_cycles = 0;
+int64_t nbr_cycles = 0;
+int64_t nbr_delta_cycles = 0;
 
 namespace {
 
@@ -46,7 +46,8 @@ struct State {
   growable_table<tarn_time, 0> wake_times{3};
   int32_t nbr_non_postponed_processes = 0;
   int32_t nbr_postponed_processes = 0;
-  int32_t nbr_resumed_processes = 0;
+  // Process runs, counted by every run step but those of the plain loop.
+  int64_t nbr_resumed_processes = 0;
 
   // Neither --trace-processes nor --checks nor threads: processes run
   // through the short path.
@@ -246,7 +247,7 @@ void parallel_worker() {
   // Processes resumed while these run go into the next cycle's list.
   const int32_t n = table.count();
   table.last_index = 0;
-  st.nbr_resumed_processes += n;
+  if (!plain) st.nbr_resumed_processes += n;
   process_type* const* procs = &table[1];
   if (plain || st.plain_runs) {
     for (int32_t i = 0; i < n; i++) run_one<false>(*procs[i]);
@@ -290,6 +291,7 @@ int32_t initialization_phase() {
   __tarn_now = 0;
   signals::init_signals();
   for (process_id id = 1; id <= tables.process_table.last(); id++) resume_process(id);
+  if (opt::flag_stats) stats::start_simulation();
   run_processes(tables.resume, opt::flag_stats);
   run_processes(tables.postponed_resume, opt::flag_stats);
   __tarn_now = compute_next_time();
@@ -485,7 +487,8 @@ int32_t run_cycles() {
 // first cycle not past --stop-time (the loop above otherwise). Each test
 // runs where its outcome can change: the stop delta after a delta cycle,
 // the stop time and the cycle hooks when time advances (every delta cycle
-// is then at a time already found not past the stop time). The protected
+// is then at a time already found not past the stop time). It keeps no
+// statistics counts: it never runs with --stats. The protected
 // flag stays raised between the cycles, but not around the hooks and the
 // fatal stop.
 int32_t run_plain_cycles() {
@@ -496,14 +499,12 @@ int32_t run_plain_cycles() {
   for (;;) {
     status = simulation_cycle<false, true>();
     if (current_delta != 0) {
-      nbr_delta_cycles++;
       if (status == RUN_FINISHED) break;
       if (current_delta >= opt::stop_delta) [[unlikely]] {
         st.run_env_en = 0;
         error("simulation stopped by --stop-delta");
       }
     } else {
-      nbr_cycles++;
       if (status == RUN_FINISHED) break;
       if (hooks::has_cycle_hooks()) {
         st.run_env_en = 0;
@@ -592,7 +593,7 @@ int32_t get_nbr_sensitized_processes() {
   return n;
 }
 
-int32_t get_nbr_resumed_processes() { return st.nbr_resumed_processes; }
+int64_t get_nbr_resumed_processes() { return st.nbr_resumed_processes; }
 
 process_type& get_process(process_id id) { return tables.process_table[id]; }
 

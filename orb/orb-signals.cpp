@@ -54,8 +54,8 @@ struct State {
   // The resolution record of a resolved composite being created.
   resolved_signal_type* current_resolv = nullptr;
   tarn_signal_ptr last_implicit_signal = nullptr;
-  int32_t nbr_active = 0;
-  int32_t nbr_events = 0;
+  int64_t nbr_active = 0;
+  int64_t nbr_events = 0;
   tarn_rtin_object bit_signal_rti = implicit_signal_rti(std__standard__bit__RTI);
   tarn_rtin_object boolean_signal_rti = implicit_signal_rti(std__standard__boolean__RTI);
   tarn_rtin_object guard_rti = implicit_signal_rti(std__standard__boolean__RTI);
@@ -1510,10 +1510,13 @@ void init_signals() {
 void bad_event_action() { internal_error("set_effective_value"); }
 
 void count_flags(const tarn_signal* c) {
+  uint32_t active = 0, events = 0;
   for (; c != nullptr; c = c->clear_link) {
-    if (c->active) st.nbr_active++;
-    if (c->event) st.nbr_events++;
+    active += c->active;
+    events += c->event;
   }
+  st.nbr_active += active;
+  st.nbr_events += events;
 }
 
 void update_other(tarn_signal_ptr sig) {
@@ -1624,8 +1627,8 @@ int32_t get_nbr_future() {
   return n;
 }
 
-int32_t get_nbr_active() { return st.nbr_active; }
-int32_t get_nbr_events() { return st.nbr_events; }
+int64_t get_nbr_active() { return st.nbr_active; }
+int64_t get_nbr_events() { return st.nbr_events; }
 
 }  // namespace orb::signals
 

@@ -462,7 +462,7 @@ int32_t get_propagation_net(int32_t index);
 
 // Counters for the statistics.
 int32_t get_nbr_future();
-int32_t get_nbr_active();
-int32_t get_nbr_events();
+int64_t get_nbr_active();
+int64_t get_nbr_events();
 
 }  // namespace orb::signals
