@@ -59,8 +59,8 @@ struct State {
   // wait sensitivity list, and made exact again by each full scan:
   // - no non-sensitized process has a time-out >= 0 below `wake_bound`;
   // - when `wake_exact`, the least of those time-outs is `wake_bound` and a
-  //   process in STATE_WAIT has it (or none has one and it is the highest
-  //   time);
+  //   process in STATE_WAIT or STATE_DELAYED has it (or none has one and it
+  //   is the highest time);
   // - `nbr_sensitive` processes have a wait sensitivity list, and
   //   `nbr_in_timeout` are in STATE_TIMEOUT (the resumption scan reports
   //   them).
@@ -121,11 +121,12 @@ void add_scanned(process_type& p, process_id id) {
 }
 
 // Notes a time-out of a full scan into its least time-outs: of every
-// process, and of the waiting ones.
+// process, and of those that the time-out wakes (waiting or delayed).
 inline void note_timeout(const process_type& p, tarn_time& least, tarn_time& least_waiting) {
   if (p.timeout < 0) return;
   if (p.timeout < least) least = p.timeout;
-  if (p.state == STATE_WAIT && p.timeout < least_waiting) least_waiting = p.timeout;
+  if ((p.state == STATE_WAIT || p.state == STATE_DELAYED) && p.timeout < least_waiting)
+    least_waiting = p.timeout;
 }
 inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
   st.wake_bound = least;
@@ -713,8 +714,7 @@ void __tarn_process_delay(uint32_t delay) {
   // The cycle wakes delayed processes from the table it scans: a sensitized
   // process joins it the first time it delays itself.
   if (p.scan_slot == 0) add_scanned(p, orb::unithread::get_current_process_id());
-  // The time-out of a delayed process (sensitized, or not yet waiting) is
-  // not a wait's.
+  // Its time-out wakes it as a wait's would: the next scan counts it.
   st.wake_exact = false;
   set_timeout(p, deadline(delay));
   set_state(p, STATE_DELAYED);

@@ -356,9 +356,12 @@ bool advance_drivers(tarn_signal_ptr sig) {
   return act;
 }
 
+// As for one driver: a rejection window may have removed every transaction
+// of this cycle while the signal stayed chained; it is then not active, and
+// its value is not resolved again.
 void update_one_resolved(tarn_signal_ptr sig) {
+  if (!advance_drivers(sig)) return;
   mark_active(sig);
-  advance_drivers(sig);
   compute_resolved_signal(sig->s.resolution);
   set_effective_value(sig, sig->driving_value);
 }
