@@ -120,6 +120,23 @@ void add_scanned(process_type& p, process_id id) {
   p.scan_slot = st.non_sensitized_process_table.last();
 }
 
+// Takes a process out of the scanned table, the later ones moving up a
+// slot: the scans keep their order and have one entry less to read.
+void drop_scanned(process_type& p) {
+  const int32_t slot = p.scan_slot;
+  if (slot == 0) return;
+  auto& ids = st.non_sensitized_process_table;
+  const int32_t n = ids.last();
+  for (int32_t j = slot; j < n; j++) {
+    ids[j] = ids[j + 1];
+    st.wake_times[j] = st.wake_times[j + 1];
+    tables.process_table[ids[j]].scan_slot = j;
+  }
+  ids.last_index = n - 1;
+  st.wake_times.last_index = n - 1;
+  p.scan_slot = 0;
+}
+
 // Notes a time-out of a full scan into its least time-outs: of every
 // process, and of those that the time-out wakes (waiting or delayed).
 inline void note_timeout(const process_type& p, tarn_time& least, tarn_time& least_waiting) {
@@ -702,10 +719,11 @@ void __tarn_process_wait_exit() {
   process_type& p = running_process();
   if (p.state == STATE_SENSITIZED) [[unlikely]]
     wait_in_sensitized();
-  // A dead process keeps its time-out, which no scan counts.
+  // A dead process is never resumed: it leaves the scanned table, and its
+  // time-out (kept) is no scan's.
   st.wake_exact = false;
   set_state(p, STATE_DEAD);
-  st.wake_times[p.scan_slot] = std_time_low;
+  drop_scanned(p);
   for (;;) suspend(p);  // never resumed
 }
 
