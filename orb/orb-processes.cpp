@@ -429,7 +429,8 @@ template <bool stats, bool plain>
   if (stats) stats::start_next_time();
   tarn_time next = compute_next_time();
   if (next == __tarn_now) {
-    if (__tarn_now == std_time_high && status == RUN_NONE) return RUN_FINISHED;
+    // The status first: it is at hand, and seldom RUN_NONE.
+    if (status == RUN_NONE && __tarn_now == std_time_high) return RUN_FINISHED;
     current_delta++;
     return RUN_RESUMED;
   }
