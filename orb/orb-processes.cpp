@@ -300,7 +300,7 @@ tarn_time least_wait_timeout() {
   const tarn_time timeout = least_wait_timeout();
   if (timeout < t) {
     // The signals gathered for t, if any, are no longer due first.
-    if (__tarn_signal_active_chain->link != nullptr) signals::flush_active_list();
+    if (__tarn_signal_active_chain != &signals::chains.signal_end) signals::flush_active_list();
     t = timeout;
   }
   return t;

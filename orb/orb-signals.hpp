@@ -398,10 +398,11 @@ extern update_chains chains;
 }
 
 // Now when a chain already holds signals for the current time; the future
-// list is walked only when it holds a signal.
+// list is walked only when it holds a signal. A chain is empty when its
+// head is the end marker (whose link is none; a chained signal's never is).
 [[gnu::always_inline]] inline tarn_time find_next_time_inline() {
-  if (__tarn_signal_active_chain->link != nullptr) return __tarn_now;
-  if (chains.implicit_active_chain->link != nullptr) return __tarn_now;
+  if (__tarn_signal_active_chain != &chains.signal_end) return __tarn_now;
+  if (chains.implicit_active_chain != &chains.signal_end) return __tarn_now;
   if (chains.future_list->future_link == nullptr) return std_time_high;
   return find_next_future_time();
 }
