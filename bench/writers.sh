@@ -2,7 +2,7 @@
 # What each waveform writer adds to a run of the test bench, in callgrind
 # instructions per simulated microsecond counted as bench/run counts them
 # ((Ir at 10 ms - Ir at 1 ms) / 9000): the run without a dump, then with
-# --vcd, --vcdgz and --wave, each with its difference to the first; for
+# --vcd, --vcdgz, --wave and --svg, each with its difference to the first; for
 # --vcdgz also the part of it spent in zlib's deflate (inclusive).
 #   bench/writers.sh [BUILD_DIR]     default: build
 # A run that fails or a count that cannot be read stops the script with a
@@ -18,9 +18,10 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "bench/writers.sh: $*" >&2; exit 1; }
 
 # Each run writes its own file (FILE): the runs go on at the same time.
-declare -A opts=([none]="" [vcd]="--vcd=FILE.vcd" [vcdgz]="--vcdgz=FILE.vcd.gz" [wave]="--wave=FILE.wave")
+declare -A opts=([none]="" [vcd]="--vcd=FILE.vcd" [vcdgz]="--vcdgz=FILE.vcd.gz" [wave]="--wave=FILE.wave"
+  [svg]="--svg=FILE.svg")
 declare -A pids
-for w in none vcd vcdgz wave; do
+for w in none vcd vcdgz wave svg; do
   for t in 1ms 10ms; do
     # shellcheck disable=SC2086
     valgrind -q --tool=callgrind --callgrind-out-file="$tmp/$w.$t" \
@@ -53,7 +54,7 @@ per_us() {
 
 base=$(per_us none "PROGRAM TOTALS")
 printf "%-8s %9s instructions per simulated us\n" "no dump" "$base"
-for w in vcd vcdgz wave; do
+for w in vcd vcdgz wave svg; do
   cost=$(per_us $w "PROGRAM TOTALS")
   printf "%-8s %9s adds %7s\n" "--$w" "$cost" $((cost - base))
 done

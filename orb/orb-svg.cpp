@@ -490,8 +490,15 @@ void record(const picture& p, row& r, tarn_time t, const uint8_t* value) {
     std::memcpy(&r.last[0], value, r.value_size);
     return;
   }
-  if (std::memcmp(&r.last[0], value, r.value_size) == 0) return;
-  std::memcpy(&r.last[0], value, r.value_size);
+  // Most rows are scalars: one byte, compared and copied in place.
+  uint8_t* last = &r.last[0];
+  if (n == 1) {
+    if (*last == *value) return;
+    *last = *value;
+  } else {
+    if (std::memcmp(last, value, r.value_size) == 0) return;
+    std::memcpy(last, value, r.value_size);
+  }
   r.nbr_changes++;
   if (r.dense) {
     count_change(p, r.bins, t);
