@@ -107,6 +107,25 @@ inline program_result run_program_piped(const std::string& program,
   return r;
 }
 
+// The text of a gzip file. `complete` (if given) tells whether the file
+// opened and was read to its end without an error.
+inline std::string gunzip(const std::string& path, bool* complete = nullptr) {
+  std::string text;
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    if (complete != nullptr) *complete = false;
+    return text;
+  }
+  char buf[65536];
+  int n;
+  while ((n = gzread(f, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  int err = Z_OK;
+  gzerror(f, &err);
+  const bool closed = gzclose(f) == Z_OK;
+  if (complete != nullptr) *complete = n == 0 && err == Z_OK && closed;
+  return text;
+}
+
 // Byte count and CRC-32 (the checksum of gzip and zlib) of a text.
 struct digest {
   size_t size;

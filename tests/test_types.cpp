@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 #include "orb-rtis.hpp"
 #include "orb-waves.hpp"
 #include "run_program.hpp"
@@ -210,14 +208,9 @@ TEST(TypesVcd, GzipFileHoldsTheSameText) {
   const std::string file = tmp + "types.vcd.gz";
   program_result r = run_types({"--vcd-nodate", "--stop-time=35ns", "--vcdgz=" + file});
   EXPECT_EQ(r.status, 0);
-  std::string text;
-  gzFile z = gzopen(file.c_str(), "rb");
-  ASSERT_NE(z, nullptr);
-  char buf[4096];
-  int n;
-  while ((n = gzread(z, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  gzclose(z);
-  EXPECT_EQ(text, expected_vcd);
+  bool complete = false;
+  EXPECT_EQ(gunzip(file, &complete), expected_vcd);
+  EXPECT_TRUE(complete);
 }
 
 // ---------------------------------------------------------------- wave file
