@@ -369,7 +369,9 @@ struct wave_file : wave_bytes {
           e.signals.push_back(n);
           if (n == mode_of.size()) mode_of.push_back(sk);  // numbered in order of appearance
           EXPECT_LT(n, mode_of.size());
-          if (n < mode_of.size()) EXPECT_EQ(mode_of[n], sk);
+          if (n < mode_of.size()) {
+            EXPECT_EQ(mode_of[n], sk);
+          }
         }
       } else if (k == 5) {
         e.type = static_cast<int>(uleb());

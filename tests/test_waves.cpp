@@ -321,7 +321,9 @@ TEST(Waves, SectionsDirectoryAndTail) {
     for (size_t i = 0; i < order.size(); i++) {
       EXPECT_EQ(w.directory[i].first, order[i]);
       EXPECT_EQ(static_cast<size_t>(w.directory[i].second), w.found.at(order[i])) << order[i];
-      if (i > 0) EXPECT_LT(w.directory[i - 1].second, w.directory[i].second);
+      if (i > 0) {
+        EXPECT_LT(w.directory[i - 1].second, w.directory[i].second);
+      }
     }
     EXPECT_EQ(static_cast<size_t>(w.tail_dir), w.found.at("DIR"));
     // The last 12 bytes locate the directory.
@@ -339,7 +341,9 @@ TEST(Waves, StringTableIsSortedDistinctAndComplete) {
   uint32_t len = 0;
   for (size_t i = 0; i < w.strings.size(); i++) {
     len += static_cast<uint32_t>(w.strings[i].size());
-    if (i > 0) EXPECT_LT(w.strings[i - 1], w.strings[i]);
+    if (i > 0) {
+      EXPECT_LT(w.strings[i - 1], w.strings[i]);
+    }
   }
   EXPECT_EQ(len, w.strings_len);
   for (const char* s : {"tx_tb", "uut", "clk", "clk_p", "d_in", "dinp", "data", "std_logic", "std_ulogic",
