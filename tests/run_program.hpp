@@ -74,8 +74,8 @@ inline program_result run_program(const std::string& program, const std::vector<
 // to it arrives in the order the program hands it to the stream.
 inline program_result run_program_piped(const std::string& program,
                                         const std::vector<std::string>& args) {
-  char err_path[] = "/tmp/tarn-test-err-XXXXXX";
-  int err_fd = mkstemp(err_path);
+  std::string err_path = temp_dir() + "tarn-test-err-XXXXXX";
+  int err_fd = mkstemp(err_path.data());
   int fds[2];
   if (pipe(fds) != 0) return {127, "", "pipe failed"};
   pid_t pid = fork();
@@ -103,7 +103,7 @@ inline program_result run_program_piped(const std::string& program,
   close(err_fd);
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.err = read_file(err_path);
-  unlink(err_path);
+  unlink(err_path.c_str());
   return r;
 }
 
