@@ -8,6 +8,7 @@
 
 #include "orb-astdio.hpp"
 #include "orb-avhpi.hpp"
+#include "orb-dump_select.hpp"
 #include "orb-errors.hpp"
 #include "orb-processes.hpp"
 #include "orb-rtis_addr.hpp"
@@ -45,6 +46,7 @@ struct State {
   vcd_io_handler* handler = nullptr;
   bool flag_vcd_date = true;
   growable_table<verilog_wire_info, 0> vcd_table{32};
+  bool window_open = false;  // --dump-start: the first time was written
 } st;
 
 constexpr char std_logic_chars[] = "UX01ZWLH-";
@@ -185,6 +187,7 @@ void put_var_declaration(const vhpiHandleT& decl, const verilog_wire_info& info,
 void put_declaration(const vhpiHandleT& decl) {
   vhpiClassKindT k = vhpi_get_kind(decl);
   if (k != vhpiPortDeclK && k != vhpiSigDeclK) return;
+  if (!dump_select::dumped(decl)) return;
   verilog_wire_info info;
   if (!get_verilog_wire(decl, info)) return;
   if (info.kind == VCD_BAD) {
@@ -212,6 +215,7 @@ void put_scope(const vhpiHandleT& sub) {
   vhpiClassKindT k = vhpi_get_kind(sub);
   if (k != vhpiBlockStmtK && k != vhpiCompInstStmtK && k != vhpiForGenerateK && k != vhpiIfGenerateK)
     return;
+  if (!dump_select::dumped(sub)) return;
   vcd_put("$scope module ");
   vcd_put_name(sub);
   vcd_putc(' ');
@@ -228,6 +232,24 @@ void vcd_cycle() {
   bool all = processes::cycle_time == 0;
   for (int32_t n = 0; n <= st.vcd_table.last(); n++)
     if (all || verilog_wire_changed(st.vcd_table[n], processes::cycle_time)) vcd_put_var(n);
+}
+
+// The cycle hook with --dump-start: nothing before the start; the first
+// time step at or after it writes every value in $dumpvars, the later ones
+// their changes as usual.
+void vcd_window_cycle() {
+  if (st.window_open) {
+    vcd_cycle();
+    return;
+  }
+  if (processes::cycle_time < dump_select::start_time()) return;
+  st.window_open = true;
+  vcd_putc('#');
+  vcd_put_i64(processes::cycle_time);
+  vcd_newline();
+  vcd_putline("$dumpvars");
+  for (int32_t n = 0; n <= st.vcd_table.last(); n++) vcd_put_var(n);
+  vcd_put_end();
 }
 
 // The output closed at exit when the finish hooks did not run, so that no
@@ -290,7 +312,7 @@ void vcd_start() {
   vcd_put_hierarchy(root);
   vcd_put("$enddefinitions ");
   vcd_put_end();
-  hooks::register_cycle_hook(vcd_cycle);
+  hooks::register_cycle_hook(dump_select::has_window() ? vcd_window_cycle : vcd_cycle);
 }
 
 void vcd_end() {

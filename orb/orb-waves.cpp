@@ -7,6 +7,7 @@
 #include "orb-astdio.hpp"
 #include "orb-avhpi.hpp"
 #include "orb-avls.hpp"
+#include "orb-dump_select.hpp"
 #include "orb-errors.hpp"
 #include "orb-processes.hpp"
 #include "orb-rtis_addr.hpp"
@@ -47,6 +48,7 @@ struct State {
   bool writing = false;  // false in the collect pass of the hierarchy
   bool in_cyc = false;
   tarn_time wave_time = 0;
+  bool window_open = false;  // --dump-start: the snapshot was written
 } st;
 
 // Hierarchy element kinds.
@@ -651,6 +653,7 @@ void collect_el(const vhpiHandleT& h, vhpiOneToOneT type_rel) {
 void put_declaration(const vhpiHandleT& decl) {
   vhpiClassKindT k = vhpi_get_kind(decl);
   if (k != vhpiPortDeclK && k != vhpiSigDeclK) return;
+  if (!dump_select::dumped(decl)) return;
   if (st.writing) {
     write_hierarchy_el(decl);
   } else {
@@ -662,6 +665,7 @@ void put_declaration(const vhpiHandleT& decl) {
 void put_block(const vhpiHandleT& block);
 
 void put_region(const vhpiHandleT& sub) {
+  if (!dump_select::dumped(sub)) return;
   if (!st.writing) st.nbr_scopes++;
   switch (vhpi_get_kind(sub)) {
     case vhpiBlockStmtK:
@@ -699,7 +703,10 @@ void put_block(const vhpiHandleT& block) {
 void wave_put_hierarchy() {
   vhpiHandleT packs;
   get_package_inst(packs);
-  if (scan_all(packs, put_block) != AvhpiErrorOk) {
+  auto put_package = [](const vhpiHandleT& pack) {
+    if (dump_select::dumped(pack)) put_block(pack);
+  };
+  if (scan_all(packs, put_package) != AvhpiErrorOk) {
     avhpi_error();
     return;
   }
@@ -768,6 +775,21 @@ void wave_cycle() {
   put_byte(0);
 }
 
+// The cycle hook with --dump-start: nothing before the start; the first
+// time step at or after it is the snapshot, and the changes up to it are
+// forgotten, so that the first cycle record holds those of the next one.
+void wave_window_cycle() {
+  if (st.window_open) {
+    wave_cycle();
+    return;
+  }
+  if (processes::cycle_time < dump_select::start_time()) return;
+  st.window_open = true;
+  write_snapshot();
+  for (int32_t n = 1; n <= st.dump_table.last(); n++) st.dump_table[n]->flags.cycle_event = 0;
+  std::fflush(st.wave_stream);
+}
+
 // Closes the stream (the standard output is only flushed); false when not
 // everything reached it.
 bool close_stream() {
@@ -833,8 +855,12 @@ void wave_start() {
   write_known_types();
   write_hierarchy();
   wave_section("EOH");
-  write_snapshot();
-  hooks::register_cycle_hook(wave_cycle);
+  if (dump_select::has_window()) {
+    hooks::register_cycle_hook(wave_window_cycle);
+  } else {
+    write_snapshot();
+    hooks::register_cycle_hook(wave_cycle);
+  }
   std::fflush(st.wave_stream);
 }
 
