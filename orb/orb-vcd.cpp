@@ -66,7 +66,7 @@ void vcd_put_i32(int32_t v) {
   st.handler->vcd_put(buf + first, static_cast<uint32_t>(12 - first));
 }
 
-void vcd_put_i64(int64_t v) {
+[[gnu::always_inline]] inline void vcd_put_i64(int64_t v) {
   char buf[21];
   int32_t first = vstrings::to_string(buf, 21, v);
   st.handler->vcd_put(buf + first, static_cast<uint32_t>(21 - first));
@@ -118,7 +118,8 @@ const value_union& value_of(const tarn_signal* s, vcd_value_kind k) {
 
 void put_std_logic(uint8_t pos) { vcd_putc(pos <= 8 ? std_logic_chars[pos] : '?'); }
 
-void vcd_put_var(int32_t n) {
+// Inlined in the cycle output, which calls it per changed variable.
+[[gnu::always_inline]] inline void vcd_put_var(int32_t n) {
   const verilog_wire_info& w = st.vcd_table[n];
   uint32_t len = element_count(w);
   switch (w.kind) {
