@@ -555,6 +555,12 @@ AvhpiErrorT vhpi_handle_by_index(vhpiOneToManyT rel, vhpiHandleT ref, uint32_t i
       if (err != AvhpiErrorOk) return err;
       void* addr = avhpi_get_address(ref);
       if (addr == nullptr) return AvhpiErrorBadRel;
+      // An index past the elements would address storage beyond the
+      // generic, which vhpi_put_value would then overwrite.
+      tarn_rti_access gtype = ref.obj->obj_type;
+      if (!is_array_subtype(gtype) ||
+          index >= element_count(as<tarn_rtin_subtype_array>(gtype), ref.ctxt))
+        return AvhpiErrorBadIndex;
       res = name_handle(vhpiIndexedNameK, ref.ctxt, add_index(addr, ref.obj, el.atype, index),
                         el.atype, index, ref.obj);
       return AvhpiErrorOk;

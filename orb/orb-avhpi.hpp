@@ -187,6 +187,9 @@ AvhpiErrorT for_each(vhpiOneToManyT rel, const vhpiHandleT& ref, Visit visit) {
   return e != AvhpiErrorOk ? e : scan_all(it, visit);
 }
 AvhpiErrorT vhpi_handle(vhpiOneToOneT rel, vhpiHandleT ref, vhpiHandleT& res);
+// vhpiConstraints counts dimensions from 1; vhpiIndexedNames counts the
+// elements of an array generic from 0 in storage order. An index outside
+// gives AvhpiErrorBadIndex and the null handle.
 AvhpiErrorT vhpi_handle_by_index(vhpiOneToManyT rel, vhpiHandleT ref, uint32_t index,
                                  vhpiHandleT& res);
 

@@ -61,7 +61,16 @@ const tarn_rtin_block* as_block(tarn_rti_access rti) { return as<tarn_rtin_block
 void* slot_at(void* base, tarn_rti_loc loc) { return static_cast<char*>(base) + loc; }
 void* word_at(void* base, tarn_rti_loc loc) { return *static_cast<void**>(slot_at(base, loc)); }
 
-bool is_shown(tarn_rti_access rti) {
+// Iterations of a for-generate of the block whose context is `ctxt`: none
+// over a null range, and none while the iteration array is not allocated
+// (its range may already say more).
+uint32_t for_generate_iterations(const tarn_rtin_block* gen, rti_context ctxt) {
+  if (word_at(ctxt.base, gen->loc) == nullptr) return 0;
+  return rtis_addr::get_for_generate_length(gen, ctxt);
+}
+
+// Whether a child of the block whose context is `ctxt` has a line.
+bool is_shown(tarn_rti_access rti, rti_context ctxt) {
   switch (rti->kind) {
     case TARN_RTIK_PROCESS:
       return st.disp_tree_flag >= DISP_TREE_PROC;
@@ -74,17 +83,20 @@ bool is_shown(tarn_rti_access rti) {
     case TARN_RTIK_ARCHITECTURE:
     case TARN_RTIK_BLOCK:
     case TARN_RTIK_IF_GENERATE:
-    case TARN_RTIK_FOR_GENERATE:
     case TARN_RTIK_INSTANCE:
       return true;
+    case TARN_RTIK_FOR_GENERATE:
+      // No iteration, no header: there is no iterator value to show.
+      return for_generate_iterations(as_block(rti), ctxt) != 0;
     default:
       return false;
   }
 }
 
 // The index of the first shown child at or after `i`, or nbr_child.
-uint32_t get_tree_child(const tarn_rtin_block* blk, uint32_t i) {
-  while (i < blk->nbr_child && !is_shown(blk->children[i])) i++;
+uint32_t get_tree_child(rti_context ctxt, uint32_t i) {
+  const tarn_rtin_block* blk = ctxt.block;
+  while (i < blk->nbr_child && !is_shown(blk->children[i], ctxt)) i++;
   return i;
 }
 
@@ -94,8 +106,8 @@ void disp_library_unit(tarn_rti_access library, tarn_rti_name unit) {
   disp_name(unit);
 }
 
-// The line of one record, without line end. A for-generate context with a
-// null base stands for a generate with no iteration to show.
+// The line of one record, without line end; a for-generate's context is
+// that of one of its iterations.
 void disp_tree_child(tarn_rti_access rti, rti_context ctxt) {
   switch (rti->kind) {
     case TARN_RTIK_PACKAGE:
@@ -110,14 +122,12 @@ void disp_tree_child(tarn_rti_access rti, rti_context ctxt) {
     }
     case TARN_RTIK_FOR_GENERATE: {
       const tarn_rtin_block* blk = as_block(rti);
+      const auto* iter = as<tarn_rtin_object>(blk->children[0]);
       disp_name(blk->name);
-      if (ctxt.base != nullptr) {
-        const auto* iter = as<tarn_rtin_object>(blk->children[0]);
-        out('(');
-        disp_rti::disp_value(iter->obj_type, ctxt,
-                             rtis_addr::loc_to_addr(iter->common.depth, iter->loc, ctxt), false);
-        out(')');
-      }
+      out('(');
+      disp_rti::disp_value(iter->obj_type, ctxt,
+                           rtis_addr::loc_to_addr(iter->common.depth, iter->loc, ctxt), false);
+      out(')');
       out(" [for-generate]");
       return;
     }
@@ -174,15 +184,11 @@ void disp_sub_block(rti_context ctxt, bool more) {
 }
 
 // One header per iteration, each carrying its iterator value, as if the
-// iterations were siblings.
+// iterations were siblings. A generate without iterations is not shown.
 void disp_for_generate(const tarn_rtin_block* gen, rti_context ctxt, bool more, bool is_entity) {
+  uint32_t n = for_generate_iterations(gen, ctxt);
+  if (n == 0) return;
   auto* mem = static_cast<char*>(word_at(ctxt.base, gen->loc));
-  uint32_t n = mem != nullptr ? rtis_addr::get_for_generate_length(gen, ctxt) : 0;
-  if (n == 0) {
-    // A null range, or iterations not allocated: no value to show.
-    disp_header(more || is_entity, &gen->common, {nullptr, gen});
-    return;
-  }
   bool cur = n > 1 ? true : more;
   disp_header(n > 1 || more || is_entity, &gen->common, {mem, gen});
   for (uint32_t i = 1; i <= n; i++) {
@@ -233,9 +239,9 @@ void disp_tree_block1(rti_context ctxt) {
   const tarn_rtin_block* blk = ctxt.block;
   // An entity's last child is followed by its architecture's line.
   bool is_entity = blk->common.kind == TARN_RTIK_ENTITY;
-  for (uint32_t i = get_tree_child(blk, 0); i < blk->nbr_child;) {
+  for (uint32_t i = get_tree_child(ctxt, 0); i < blk->nbr_child;) {
     tarn_rti_access child = blk->children[i];
-    uint32_t next = get_tree_child(blk, i + 1);
+    uint32_t next = get_tree_child(ctxt, i + 1);
     bool more = next < blk->nbr_child;
     const tarn_rtin_block* cblk = as_block(child);
     switch (child->kind) {

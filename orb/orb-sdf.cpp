@@ -251,10 +251,12 @@ bool is_ident(const char* kw) {
 
 bool is_number(sdf_token_kind t) { return t == TOKEN_INTEGER || t == TOKEN_REAL; }
 
-// The last number in picoseconds.
+// The last number in picoseconds. A delay is written as a time in
+// femtoseconds, so a number past max_delay_ps is refused where it stands.
 int64_t num_to_time() {
   int64_t res = static_cast<int64_t>(st.scan_int) * st.ctx.timescale;
   for (; st.scan_exp < 0; st.scan_exp++) res /= 10;
+  if (res > max_delay_ps) error_sdf("number is too large");
   return res;
 }
 
@@ -375,11 +377,10 @@ void parse_rvalue() {
   }
 }
 
-// A timing-check value; false for the empty value.
-bool parse_simple_tc_rvalue(tc_form& form) {
+// A timing-check value, the form it was written in.
+tc_form parse_simple_tc_rvalue() {
   clear_values();
-  form = parse_tc_rvalue();
-  return form != FORM_EMPTY;
+  return parse_tc_rvalue();
 }
 
 // The port path whose identifier was just read, with its optional index.
@@ -563,9 +564,8 @@ constexpr tc_keyword tc_keywords[] = {
     {"PERIOD", TIMINGCHECK_PERIOD},       {"NOCHANGE", TIMINGCHECK_NOCHANGE},
 };
 
-// TIMINGCHECK, its keyword just read, through its ")". False when an
-// empty value stops the reading.
-bool parse_timingcheck() {
+// TIMINGCHECK, its keyword just read, through its ")".
+void parse_timingcheck() {
   expect_op_ident("tc_def expected");
   for (;;) {
     const tc_keyword* kw = nullptr;
@@ -580,16 +580,17 @@ bool parse_timingcheck() {
     start_generic_name(kw->kind);
     parse_port_spec();
     if (kw->kind != TIMINGCHECK_WIDTH && kw->kind != TIMINGCHECK_PERIOD) parse_port_spec();
-    tc_form form;
-    if (!parse_simple_tc_rvalue(form)) return false;
-    handle_generic();
+    // An empty value gives no value: the generic keeps what it has, like a
+    // triple without the selected number, and the reading goes on.
+    tc_form form = parse_simple_tc_rvalue();
+    if (form != FORM_EMPTY) handle_generic();
     if (kw->kind == TIMINGCHECK_SETUPHOLD || kw->kind == TIMINGCHECK_NOCHANGE) {
       parse_tc_rvalue();
       error_sdf("setuphold and nochange not yet handled");
     }
     if (form != FORM_SINGLE) expect_cp();
     sdf_token_kind t = get_token();
-    if (t == TOKEN_CLOSE_PAREN) return true;
+    if (t == TOKEN_CLOSE_PAREN) return;
     if (t != TOKEN_OPEN_PAREN || get_token() != TOKEN_IDENTIFIER) error_sdf("tc_def expected");
   }
 }
@@ -667,9 +668,8 @@ void parse_instances() {
   }
 }
 
-// One CELL; the current token is the identifier after its "(". False
-// when an empty timing-check value stopped the reading.
-bool parse_cell() {
+// One CELL; the current token is the identifier after its "(".
+void parse_cell() {
   sdf_context_type& c = st.ctx;
   if (!is_ident("CELL")) error_sdf("CELL expected");
   if (get_token() != TOKEN_OPEN_PAREN || get_token() != TOKEN_IDENTIFIER || !is_ident("CELLTYPE") ||
@@ -689,11 +689,11 @@ bool parse_cell() {
     if (is_ident("DELAY")) {
       parse_delay();
     } else if (is_ident("TIMINGCHECK")) {
-      if (!parse_timingcheck()) return false;
+      parse_timingcheck();
     }
     // Any other timing entry: its keyword is passed over.
     sdf_token_kind t = get_token();
-    if (t == TOKEN_CLOSE_PAREN) return true;
+    if (t == TOKEN_CLOSE_PAREN) return;
     if (t != TOKEN_OPEN_PAREN) error_sdf("'(' expected");
     expect(TOKEN_IDENTIFIER, "identifier expected");
   }
@@ -707,7 +707,7 @@ bool read_file() {
   parse_header();
   st.cb->header(st.ctx);
   for (;;) {
-    if (!parse_cell()) return false;
+    parse_cell();
     sdf_token_kind t = get_token();
     if (t == TOKEN_CLOSE_PAREN) {
       if (get_token() != TOKEN_EOF) error_sdf("EOF expected");

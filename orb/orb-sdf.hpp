@@ -41,6 +41,9 @@ constexpr int32_t invalid_dnumber = -1;
 constexpr int32_t max_name_len = 128;  // port names and cell types
 constexpr int32_t max_values = 12;     // rvalues of one entry
 constexpr int32_t max_generic_name = 1024;
+// The largest delay the reader hands on: in femtoseconds it still fits in
+// a time (2^63 - 1 fs).
+constexpr int64_t max_delay_ps = INT64_MAX / 1000;
 
 // One port of the entry being read.
 struct port_spec_type {
@@ -61,7 +64,7 @@ struct sdf_context_type {
   int32_t celltype_len;
   int32_t port_num;  // ports read for the current entry, 0 to 2
   port_spec_type ports[2];
-  int64_t values[max_values];  // picoseconds
+  int64_t values[max_values];  // picoseconds, 0 to max_delay_ps
   bool values_set[max_values];  // the selected value of rvalue i was written
   // Number of rvalues; 0 for the single-number form and for timing checks,
   // whose value is values[0].
@@ -81,8 +84,9 @@ struct sdf_callbacks {
 // Which value of a min:typ:max triple is used; set before parse_sdf_file.
 extern mtm_type sdf_mtm;
 
-// Reads one file. True when it was read to its end; false when an empty
-// timing-check value stopped the reading. Every error is fatal.
+// Reads one file. True when it was read to its end. Every error prints its
+// line and ends the run; a caller that gets false (reading stopped early)
+// must end the run as well, never go on as if the file had been applied.
 bool parse_sdf_file(const char* filename, const sdf_callbacks& cb);
 
 }  // namespace orb::sdf

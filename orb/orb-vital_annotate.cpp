@@ -70,30 +70,57 @@ bool find_instance(vhpiHandleT& h, const char* name, int32_t len) {
   return false;
 }
 
-// Bounds of the first index range of an object.
-port_bounds generic_get_bounds(const vhpiHandleT& obj) {
+// What reading the first index range of an object met.
+enum bounds_result : uint8_t {
+  BOUNDS_OK,
+  BOUNDS_NO_SUBTYPE,
+  BOUNDS_NO_CONSTRAINT,  // a scalar, or bounds that cannot be decoded
+  BOUNDS_NO_LEFT,        // not an integer range
+  BOUNDS_NO_RIGHT,
+  BOUNDS_NO_DIRECTION,
+};
+
+bounds_result get_bounds(const vhpiHandleT& obj, port_bounds& b) {
   vhpiHandleT sub, cons;
-  if (vhpi_handle(vhpiSubtype, obj, sub) != AvhpiErrorOk) internal_error("vhpiSubtype - port");
+  if (vhpi_handle(vhpiSubtype, obj, sub) != AvhpiErrorOk) return BOUNDS_NO_SUBTYPE;
   if (vhpi_handle_by_index(vhpiConstraints, sub, 1, cons) != AvhpiErrorOk)
-    internal_error("vhpiIndexConstraints - port");
+    return BOUNDS_NO_CONSTRAINT;
   int32_t left, right;
   bool up;
-  if (vhpi_get(vhpiLeftBoundP, cons, left) != AvhpiErrorOk) internal_error("vhpiLeftBoundP - port");
-  if (vhpi_get(vhpiRightBoundP, cons, right) != AvhpiErrorOk)
-    internal_error("vhpiRightBoundP - port");
-  if (vhpi_get(vhpiIsUpP, cons, up) != AvhpiErrorOk) internal_error("vhpiIsUpP - port");
+  if (vhpi_get(vhpiLeftBoundP, cons, left) != AvhpiErrorOk) return BOUNDS_NO_LEFT;
+  if (vhpi_get(vhpiRightBoundP, cons, right) != AvhpiErrorOk) return BOUNDS_NO_RIGHT;
+  if (vhpi_get(vhpiIsUpP, cons, up) != AvhpiErrorOk) return BOUNDS_NO_DIRECTION;
   int64_t l = left, r = right;
-  return {left, up ? r - l + 1 : l - r + 1, up};
+  b = {left, up ? r - l + 1 : l - r + 1, up};
+  return BOUNDS_OK;
 }
 
-// The position of index `idx` in the range, from 0; -1 outside it.
-int64_t offset_in(const port_bounds& b, int32_t idx) {
-  int64_t off = b.is_up ? int64_t{idx} - b.left : int64_t{b.left} - idx;
-  return off >= 0 && off < b.length ? off : -1;
+// Bounds of the first index range of an array generic, which its VITAL
+// type guarantees: anything else is a fault of the design's records.
+port_bounds generic_get_bounds(const vhpiHandleT& gen) {
+  port_bounds b{};
+  switch (get_bounds(gen, b)) {
+    case BOUNDS_OK: return b;
+    case BOUNDS_NO_SUBTYPE: internal_error("vhpiSubtype - port");
+    case BOUNDS_NO_CONSTRAINT: internal_error("vhpiIndexConstraints - port");
+    case BOUNDS_NO_LEFT: internal_error("vhpiLeftBoundP - port");
+    case BOUNDS_NO_RIGHT: internal_error("vhpiRightBoundP - port");
+    case BOUNDS_NO_DIRECTION: internal_error("vhpiIsUpP - port");
+  }
+  internal_error("generic_get_bounds");
 }
 
-// Picoseconds to femtoseconds; false when the time does not fit.
-bool fits_fs(int64_t ps) { return ps >= 0 && ps <= INT64_MAX / 1000; }
+// The position, from 0, of the SDF index `idx` in the first index range
+// of a port, and the range's length; false when the port has no integer
+// index range (a scalar) or the index lies outside it. The index comes
+// from the file, so neither case may end in an internal error.
+bool port_offset(const vhpiHandleT& port, int32_t idx, int64_t& off, int64_t& length) {
+  port_bounds b{};
+  if (get_bounds(port, b) != BOUNDS_OK) return false;
+  off = b.is_up ? int64_t{idx} - b.left : int64_t{b.left} - idx;
+  length = b.length;
+  return off >= 0 && off < b.length;
+}
 
 // Elements 1 .. count of an array generic (or element) from the rvalues
 // that `map` names; an element whose value was not given keeps its value.
@@ -101,11 +128,7 @@ bool write_td_delay_generic(const sdf_context_type& ctx, const vhpiHandleT& targ
                             const map_type& map) {
   vhpiHandleT it;
   if (vhpi_iterator(vhpiIndexedNames, target, it) != AvhpiErrorOk) internal_error("vhpiIndexedNames");
-  // All or nothing: no element is written when one value is out of range.
-  for (int32_t i = 0; i < count; i++) {
-    int32_t k = map[i] - 1;
-    if (ctx.values_set[k] && !fits_fs(ctx.values[k])) return false;
-  }
+  // The reader keeps every value within max_delay_ps: the products fit.
   for (int32_t i = 0; i < count; i++) {
     vhpiHandleT el;
     if (vhpi_scan(it, el) != AvhpiErrorOk) internal_error("scan on vhpiIndexedNames");
@@ -132,7 +155,6 @@ bool write_td_delay_generic(const sdf_context_type& ctx, const vhpiHandleT& targ
     // A value the entry did not give (an empty rvalue, a triple without the
     // selected number) leaves the element as elaborated.
     if (!ctx.values_set[0]) return true;
-    if (!fits_fs(ctx.values[0])) return false;
     if (vhpi_put_value(target, ctx.values[0] * 1000) != AvhpiErrorOk)
       internal_error("vhpi_put_value (vitaldelaytype)");
     return true;
@@ -178,16 +200,14 @@ bool annotate_generic(const sdf_context_type& ctx, const char* name, int32_t len
     // index outside its port, or an element outside the generic, is refused
     // rather than written past the generic's storage.
     port_bounds gb = generic_get_bounds(gen);
-    int64_t index = 0;
-    if (in_spec.left_index != sdf::invalid_dnumber) {
-      index = offset_in(generic_get_bounds(in_port), in_spec.left_index);
-      if (index < 0) return false;
-    }
+    int64_t index = 0, length = 0;
+    if (in_spec.left_index != sdf::invalid_dnumber &&
+        !port_offset(in_port, in_spec.left_index, index, length))
+      return false;
     if (want_out && out_spec.left_index != sdf::invalid_dnumber) {
-      port_bounds ob = generic_get_bounds(out_port);
-      int64_t off = offset_in(ob, out_spec.left_index);
-      if (off < 0) return false;
-      index = index * ob.length + off;
+      int64_t off = 0;
+      if (!port_offset(out_port, out_spec.left_index, off, length)) return false;
+      index = index * length + off;
     }
     if (index >= gb.length) return false;
     vhpiHandleT el;
@@ -237,6 +257,9 @@ bool sdf_instance_end(const sdf_context_type& ctx) {
     astdio::new_line();
     return true;
   }
+  // A directly instantiated entity has an empty component name; an empty
+  // CELLTYPE names no cell, so it must not match that.
+  if (ctx.celltype_len == 0) return false;
   switch (vhpi_get_kind(st.sdf_inst)) {
     case vhpiCompInstStmtK:
       return name_compare(st.sdf_inst, ctx.celltype, ctx.celltype_len, vhpiCompNameP);
@@ -314,7 +337,9 @@ void apply_sdf_option(const char* arg) {
     p = end;
   }
   if (p[1] == 0) no_filename(text);
-  sdf::parse_sdf_file(p + 1, sdf_callbacks);
+  // The reader reports its failures itself; a file it did not read to its
+  // end must not leave the run going as if it had been applied.
+  if (!sdf::parse_sdf_file(p + 1, sdf_callbacks)) __tarn_fatal();
 }
 
 // The base types of the VITAL delay types, from ieee.vital_timing.
@@ -363,7 +388,7 @@ bool sdf_option(const char* opt) {
   if (len > 11 && std::strncmp(opt, "--sdf-dump=", 11) == 0) {
     // Read at once, before elaboration: the design is not touched.
     st.flag_dump = true;
-    sdf::parse_sdf_file(opt + 11, sdf_callbacks);
+    if (!sdf::parse_sdf_file(opt + 11, sdf_callbacks)) __tarn_fatal();
     return true;
   }
   if (len > 5 && std::strncmp(opt, "--sdf=", 6) == 0) {

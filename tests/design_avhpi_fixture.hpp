@@ -36,7 +36,7 @@ constexpr tarn_rti_loc static_loc(size_t off) {
 }
 
 // Stand-in for the kernel's signal records: only their addresses matter.
-struct fake_signal {
+struct alignas(8) fake_signal {
   int32_t id;
 };
 

@@ -11,7 +11,9 @@
 //       cs : string (1 to 3) held through a pointer; file fo : f;
 //     an alias; signals sr : rec, sp : bit_vector (0 to 1) held through a
 //     pointer; pr: process with variable v : real;
-//     b: block with its guard signal; g1: for i in 0 to 0 (signal gsig)
+//     b: block with its guard signal; g1: for i in 0 to 0 (signal gsig);
+//     gz: for i in 1 to 0, over a null range; gw: for i in 0 to 1, whose
+//     iteration array is not allocated yet (both with signal gsig)
 #include <cstddef>
 #include <iterator>
 
@@ -57,10 +59,16 @@ struct top_mem {
   } b;
   g1_iter_mem* g1;
   tarn_range_i32 g1_range;
+  g1_iter_mem* gz;
+  tarn_range_i32 gz_range;
+  g1_iter_mem* gw;
+  tarn_range_i32 gw_range;
 };
 
 top_mem top;
 g1_iter_mem g1_iters[1];
+// What gz points at: a null range has no iteration, so none is read here.
+g1_iter_mem gz_iters[1];
 tarn_signal signals[8];
 tarn_signal_ptr sp_elements[2];
 tarn_signal_ptr ps_signal;
@@ -256,6 +264,40 @@ const tarn_rtin_block g1{.common = hdr(TARN_RTIK_FOR_GENERATE, 2),
                          .nbr_child = std::size(g1_children),
                          .children = g1_children};
 
+// The generates without iterations share g1's children but not its range.
+const tarn_rtin_subtype_scalar gz_range_s{.common = hdr(TARN_RTIK_SUBTYPE_SCALAR, 1),
+                                          .name = nullptr,
+                                          .basetype = &std__standard__integer__BT__RTI.common,
+                                          .range_loc = offsetof(top_mem, gz_range)};
+const tarn_rtin_object gz_i{.common = hdr(TARN_RTIK_ITERATOR, 2),
+                            .name = "i",
+                            .loc = offsetof(g1_iter_mem, i),
+                            .obj_type = &gz_range_s.common};
+const tarn_rti_access gz_children[] = {&gz_i.common, &gsig_s.common};
+const tarn_rtin_block gz{.common = hdr(TARN_RTIK_FOR_GENERATE, 2),
+                         .name = "gz",
+                         .loc = offsetof(top_mem, gz),
+                         .parent = &arch_a.common,
+                         .size = sizeof(g1_iter_mem),
+                         .nbr_child = std::size(gz_children),
+                         .children = gz_children};
+const tarn_rtin_subtype_scalar gw_range_s{.common = hdr(TARN_RTIK_SUBTYPE_SCALAR, 1),
+                                          .name = nullptr,
+                                          .basetype = &std__standard__integer__BT__RTI.common,
+                                          .range_loc = offsetof(top_mem, gw_range)};
+const tarn_rtin_object gw_i{.common = hdr(TARN_RTIK_ITERATOR, 2),
+                            .name = "i",
+                            .loc = offsetof(g1_iter_mem, i),
+                            .obj_type = &gw_range_s.common};
+const tarn_rti_access gw_children[] = {&gw_i.common, &gsig_s.common};
+const tarn_rtin_block gw{.common = hdr(TARN_RTIK_FOR_GENERATE, 2),
+                         .name = "gw",
+                         .loc = offsetof(top_mem, gw),
+                         .parent = &arch_a.common,
+                         .size = sizeof(g1_iter_mem),
+                         .nbr_child = std::size(gw_children),
+                         .children = gw_children};
+
 const tarn_rtin_block entity_e{.common = hdr(TARN_RTIK_ENTITY, 1),
                                .name = "e",
                                .loc = 0,
@@ -268,6 +310,7 @@ const tarn_rti_access arch_children[] = {
     &dist_t.common,    &dist_s.common, &matrix_t.common, &cr_c.common, &cm_c.common,
     &cb_c.common,      &cd_c.common,  &cs_c.common, &fo_f.common,  &al.common,
     &sr_s.common,      &sp_s.common,  &pr.common,   &b.common,     &g1.common,
+    &gz.common,        &gw.common,
 };
 const tarn_rtin_block arch_a{.common = hdr(TARN_RTIK_ARCHITECTURE, 1),
                              .name = "a",
@@ -325,5 +368,10 @@ void __tarn_ELABORATE() {
   top.g1_range = {0, 0, DIR_TO, 1};
   g1_iters[0] = {&top, 0, new_signal(make_value<uint8_t>(0))};
   top.g1 = g1_iters;
+  top.gz_range = {1, 0, DIR_TO, 0};
+  gz_iters[0] = {&top, 99, new_signal(make_value<uint8_t>(1))};
+  top.gz = gz_iters;
+  top.gw_range = {0, 1, DIR_TO, 2};
+  top.gw = nullptr;
 }
 }

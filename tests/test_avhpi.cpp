@@ -882,6 +882,36 @@ TEST(IndexedNames, ByIndex) {
   }
 }
 
+// Indexes outside the elements are refused, so that no caller writes past
+// the generic; the last element is still reached.
+TEST(IndexedNames, ByIndexOutsideTheElements) {
+  vhpiHandleT r = root();
+  struct Case {
+    const char* generic;
+    uint32_t index;
+    AvhpiErrorT err;
+  };
+  const Case cases[] = {
+      {"delays", 2, AvhpiErrorOk},  // 3 elements
+      {"delays", 3, AvhpiErrorBadIndex},  // the element count
+      {"delays", static_cast<uint32_t>(-1), AvhpiErrorBadIndex},
+      {"delays", 1000, AvhpiErrorBadIndex},
+      {"tbl", 5, AvhpiErrorOk},  // 2 x 3 elements
+      {"tbl", 6, AvhpiErrorBadIndex},
+      {"rows", 1, AvhpiErrorOk},  // 2 elements that are arrays
+      {"rows", 2, AvhpiErrorBadIndex},
+      {"bigs", 0, AvhpiErrorBadIndex},  // bounds not decodable: no element
+  };
+  for (const Case& c : cases) {
+    vhpiHandleT res = r;
+    EXPECT_EQ(vhpi_handle_by_index(vhpiIndexedNames, decl(r, c.generic), c.index, res), c.err)
+        << c.generic << " " << c.index;
+    if (c.err != AvhpiErrorOk) {
+      EXPECT_EQ(res, null_handle) << c.generic << " " << c.index;
+    }
+  }
+}
+
 TEST(IndexedNames, PutValueOnlyIntoTimeElements) {
   vhpiHandleT r = root();
   vhpiHandleT d1;

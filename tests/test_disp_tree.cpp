@@ -148,22 +148,28 @@ TEST(DispTree, FixtureEdgeCases) {
       "  +-g_off [if-generate false]\n  +-gen(5) [for-generate]\n",
       // One header per iteration, each with its iterator value.
       "  +-gen(4) [for-generate]\n  | +-fs [signal]\n  | `-fp [process]\n  +-gen(3) [for-generate]\n",
-      // No iteration: the header without a value, nothing read.
-      "  +-gnull [for-generate]\n  +-gpend [for-generate]\n",
+      // No iteration (gnull over a null range, gpend not allocated yet):
+      // no header at all, nothing read.
+      "  +-gen(3) [for-generate]\n  | +-fs [signal]\n  | `-fp [process]\n"
+      "  +-ge(idle) [for-generate]\n",
       "  +-ge(idle) [for-generate]\n  +-ge(busy) [for-generate]\n",
       "  `-b1 [block]\n    +-bs [signal]\n    +-bp [process]\n    `-bg [if-generate true]\n"
       "      `-bgs [signal]\n",
       "work.pkg [package]\n`-ps [signal]\n",
   };
   for (const char* p : pieces) EXPECT_NE(r.out.find(p), std::string::npos) << p;
+  EXPECT_EQ(r.out.find("gnull"), std::string::npos);
+  EXPECT_EQ(r.out.find("gpend"), std::string::npos);
   // Package signals appear at the signal level only.
   program_result proc = run_program(HIER_EXE, {"--disp-tree=proc", "--no-run"});
   EXPECT_EQ(proc.out.find("ps [signal]"), std::string::npos);
   EXPECT_NE(proc.out.find("  +-u3 [instance]\n  +-p0 [process]\n"), std::string::npos);
 }
 
-// A single iteration as the last child, a block with its guard, and a
-// package reached through its body.
+// A single iteration as the last shown child (the generates after it, one
+// over a null range and one not allocated yet, show nothing and leave it
+// the last-child connector), a block with its guard, and a package reached
+// through its body.
 TEST(DispTree, DisplayDesignTree) {
   program_result r = run_program(DISP_EXE, {"--disp-tree", "--no-run"});
   EXPECT_EQ(r.status, 0);

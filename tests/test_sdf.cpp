@@ -122,13 +122,22 @@ TEST(SdfDump, ValidFilesPrintWhatTheyContain) {
   }
 }
 
-// An empty timing-check value ends the reading silently, after the
-// generics already read.
-TEST(SdfDump, EmptyTimingCheckValueStopsTheReading) {
-  program_result r = dump(cell("(TIMINGCHECK (SETUP d (posedge clk) (3)) (HOLD d clk ())"
-                               " (WIDTH clk (1))) garbage"));
+// An empty timing-check value is no value: no generic for that check, and
+// the reading goes on, so what follows is read and checked like the rest.
+TEST(SdfDump, EmptyTimingCheckValueIsNoValue) {
+  const std::string checks =
+      "(TIMINGCHECK (SETUP d (posedge clk) (3)) (HOLD d clk ()) (WIDTH clk (1)))";
+  const std::string out =
+      cell_head + "generic: tsetup_d_clk_noedge_posedge 3000\ngeneric: tpw_clk 1000\n";
+  program_result r = dump(cell(checks));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, cell_head + "generic: tsetup_d_clk_noedge_posedge 3000\n");
+  EXPECT_EQ(r.out, out);
+  EXPECT_EQ(r.err, "");
+  // Column 124 is just after the text that follows the TIMINGCHECK.
+  r = dump(cell(checks + " garbage"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, out);
+  EXPECT_EQ(r.err, "prog:error: " + sdf_path() + ":1:124: '(' expected\n");
 }
 
 // Tokens that cross the 4096-byte reads keep their text, numbers their
