@@ -127,6 +127,7 @@ void disp_signal_stats() {
     new_line();
   }
 }
+
 // A cycle hook: the simulated time reached is that of the last time step
 // whose cycle hooks ran (the cycle that finds nothing left to do runs at
 // the highest time).
