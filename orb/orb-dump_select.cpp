@@ -202,7 +202,7 @@ bool dumped(const vhpiHandleT& h) {
 }
 
 bool has_window() { return st.window; }
-tarn_time start_time() { return st.start; }
+bool in_window(tarn_time t) { return t >= st.start; }
 
 bool match(const char* pattern, size_t len, const char* name) {
   return match_from(pattern, pattern, pattern + len, name);

@@ -25,10 +25,12 @@ void set_start(tarn_time t);
 // matches a signal, and warns of those that match none.
 bool dumped(const avhpi::vhpiHandleT& h);
 
-// --dump-start was given: the writers wait for the first time step at or
-// after `start_time()`, write every value there, and changes afterwards.
+// --dump-start was given: the writers wait for the first time step in the
+// window, write every value there, and changes afterwards.
 bool has_window();
-tarn_time start_time();
+// The writers' one test per time step until the window opens: whether a
+// time step is at or after the --dump-start time.
+bool in_window(tarn_time t);
 
 // Whether a name of the dump ("uut.data": the names the VCD shows, scopes
 // joined by '.') matches one pattern: '*' any run of characters within one

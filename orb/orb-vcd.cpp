@@ -243,7 +243,7 @@ void vcd_window_cycle() {
     vcd_cycle();
     return;
   }
-  if (processes::cycle_time < dump_select::start_time()) return;
+  if (!dump_select::in_window(processes::cycle_time)) return;
   st.window_open = true;
   vcd_putc('#');
   vcd_put_i64(processes::cycle_time);

@@ -783,7 +783,7 @@ void wave_window_cycle() {
     wave_cycle();
     return;
   }
-  if (processes::cycle_time < dump_select::start_time()) return;
+  if (!dump_select::in_window(processes::cycle_time)) return;
   st.window_open = true;
   write_snapshot();
   for (int32_t n = 1; n <= st.dump_table.last(); n++) st.dump_table[n]->flags.cycle_event = 0;
