@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #include "orb-astdio.hpp"
+#include "orb-main.hpp"
 #include "orb-options.hpp"
 #include "orb-processes.hpp"
+#include "orb-stack.hpp"
 
 extern "C" {
 tarn_exit_callback tarn_exit_cb1 = nullptr;
@@ -16,6 +20,10 @@ namespace orb::errors {
 namespace {
 struct State {
   bool cont = false;  // a multi-piece error line is open
+  // Outputs that could not be written: the VCD, the wave file and the
+  // standard output, with room to spare.
+  const char* write_errors[16] = {};
+  int nbr_write_errors = 0, nbr_printed = 0;
 } st;
 
 using namespace orb::astdio;
@@ -96,6 +104,27 @@ void internal_error(const char* text) {
   __tarn_fatal();
 }
 
+void write_error(const char* name) {
+  // The standard output is one output, whichever writer wrote to it; two
+  // files of the same name are two outputs.
+  if (std::strcmp(name, standard_output) == 0)
+    for (int i = 0; i < st.nbr_write_errors; i++)
+      if (std::strcmp(st.write_errors[i], name) == 0) return;
+  if (st.nbr_write_errors < static_cast<int>(std::size(st.write_errors)))
+    st.write_errors[st.nbr_write_errors++] = name;
+}
+
+void put_write_errors() {
+  for (; st.nbr_printed < st.nbr_write_errors; st.nbr_printed++) {
+    error_h();
+    put(stderr, "cannot write ");
+    put(stderr, st.write_errors[st.nbr_printed]);
+    new_line(stderr);
+  }
+}
+
+bool write_failed() { return st.nbr_write_errors != 0; }
+
 void report_h(const char* text) {
   start_line();
   put(stderr, text);
@@ -119,11 +148,14 @@ void newline_err() { new_line(stderr); }
 extern "C" {
 
 void __tarn_fatal() {
+  orb_stack_leave();
   __tarn_maybe_return_via_longjump(-1);
   tarn_exit(orb::errors::expect_failure ? 0 : 1);
 }
 
 void tarn_exit(int32_t status) {
+  orb::main::finish_run();
+  if (orb::errors::write_failed()) status = 1;
   if (tarn_exit_cb1 != nullptr) tarn_exit_cb1(status);
   if (__tarn_exit_cb != nullptr) __tarn_exit_cb(status);
   std::exit(status);

@@ -56,6 +56,16 @@ void info(const char* text);
 void warning_h();
 [[noreturn]] void internal_error(const char* text);
 
+// The name of the standard output in the lines of write errors.
+inline constexpr char standard_output[] = "standard output";
+// Records that the output named `name` could not be written in full; the
+// name must outlive the run. The standard output is recorded once.
+void write_error(const char* name);
+// Prints "cannot write NAME" as an error line for each recorded output not
+// printed yet; the run goes on (its status is then 1).
+void put_write_errors();
+bool write_failed();
+
 void report_h(const char* text);
 void report_c(const char* text);
 void report_c(int32_t value);

@@ -12,6 +12,12 @@ hook_cell* cycle_hook = nullptr;
 hook_cell* last_cycle_hook = nullptr;
 
 namespace {
+// The finish hooks not run yet, in registration order: armed by the init
+// hooks, so that every ending after them finishes each module exactly once,
+// and one that fails in its own finish hook does not keep the later ones
+// from running.
+hooks_cell* next_finish = nullptr;
+
 template <typename Cell>
 Cell* new_cell() {
   auto* cell = static_cast<Cell*>(std::malloc(sizeof(Cell)));
@@ -55,9 +61,19 @@ bool call_option_hooks(const char* option) {
 }
 
 void call_help_hooks() { call_all(&hooks_type::help); }
-void call_init_hooks() { call_all(&hooks_type::init); }
+void call_init_hooks() {
+  next_finish = first_hooks;
+  call_all(&hooks_type::init);
+}
 void call_start_hooks() { call_all(&hooks_type::start); }
-void call_finish_hooks() { call_all(&hooks_type::finish); }
+
+void call_finish_hooks() {
+  while (next_finish != nullptr) {
+    const hooks_type* hooks = next_finish->hooks;
+    next_finish = next_finish->next;
+    if (hooks->finish != nullptr) hooks->finish();
+  }
+}
 
 void call_cycle_hooks() {
   for (hook_cell* c = cycle_hook; c != nullptr; c = c->next) c->hook();

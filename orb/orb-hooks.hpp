@@ -37,6 +37,7 @@ bool call_option_hooks(const char* option);
 void call_help_hooks();
 void call_init_hooks();
 void call_start_hooks();
+// Runs the finish hooks that have not run yet; nothing before the init hooks.
 void call_finish_hooks();
 void call_cycle_hooks();
 // Whether a cycle hook is registered, so that the cycle loop calls out only

@@ -1,6 +1,7 @@
 #include "orb-lib.hpp"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -121,7 +122,9 @@ double __tarn_real_exp(double x, int32_t e) {
 }
 
 void* __tarn_malloc(size_t size) {
-  void* p = std::malloc(size);
+  // No object is larger than PTRDIFF_MAX bytes: such a request is refused
+  // without asking the allocator (which may complain about it on its own).
+  void* p = size <= static_cast<size_t>(PTRDIFF_MAX) ? std::malloc(size) : nullptr;
   if (p == nullptr && size != 0) orb::out_of_memory();
   return p;
 }

@@ -7,6 +7,7 @@
 #include "orb-disp.hpp"
 #include "orb-errors.hpp"
 #include "orb-hooks.hpp"
+#include "orb-main.hpp"
 #include "orb-options.hpp"
 #include "orb-rtis_utils.hpp"
 #include "orb-signals.hpp"
@@ -471,8 +472,9 @@ int32_t run_cycles() {
     if (status == RUN_FINISHED) return status;
     if (current_delta == 0) hooks::call_cycle_hooks();
     if (current_delta >= opt::stop_delta) error("simulation stopped by --stop-delta");
-    if (__tarn_now > opt::stop_time) {
-      if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
+    if (__tarn_now > opt::stop_time || (orb::main::stop_requested && current_delta == 0)) {
+      if (__tarn_now != std_time_high && !orb::main::stop_requested)
+        errors::info("simulation stopped by --stop-time");
       return status;
     }
     // A protected call made during the cycle saved its own context over
@@ -510,9 +512,10 @@ int32_t run_plain_cycles() {
         hooks::call_cycle_hooks();
         st.run_env_en = 1;
       }
-      if (__tarn_now > opt::stop_time) [[unlikely]] {
+      if (__tarn_now > opt::stop_time || orb::main::stop_requested) [[unlikely]] {
         st.run_env_en = 0;
-        if (__tarn_now != std_time_high) errors::info("simulation stopped by --stop-time");
+        if (__tarn_now != std_time_high && !orb::main::stop_requested)
+          errors::info("simulation stopped by --stop-time");
         break;
       }
       cycle_time = __tarn_now;

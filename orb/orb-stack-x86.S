@@ -4,6 +4,12 @@
    function and argument left in its initial frame (through the local
    orb_stack_run, so that the call needs no relocation in the text). */
 
+/* In the sanitizer build a C++ wrapper of that name announces each switch
+   to AddressSanitizer and calls this routine. */
+#if defined(ORB_SANITIZE)
+#define orb_stack_switch orb_stack_switch_raw
+#endif
+
 #if defined(__x86_64__)
         .text
         .globl  orb_stack_switch

@@ -13,6 +13,10 @@
 #include "orb-processes.hpp"
 #include "orb-unithread.hpp"
 
+#if defined(ORB_SANITIZE)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 extern "C" void orb_stack_start();
 
 namespace {
@@ -68,13 +72,17 @@ void orb_sigsegv_handler(int, siginfo_t* info, void* context) {
   const auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
   // A sensitized process has no stack: every fault while it runs is an
   // access outside any stack region.
-  const uintptr_t region_end = reinterpret_cast<uintptr_t>(p->stack) + descriptor_size;
-  const uintptr_t region_start = region_end - static_cast<uintptr_t>(orb::options::stack_max_size);
-  if (p->stack == nullptr || addr >= region_end || addr < region_start) {
+  // The region's last byte rather than one past it, which would not exist
+  // for a region at the top of the address space.
+  const uintptr_t region_last = reinterpret_cast<uintptr_t>(p->stack) + (descriptor_size - 1);
+  const uintptr_t region_start =
+      region_last - (static_cast<uintptr_t>(orb::options::stack_max_size) - 1);
+  if (p->stack == nullptr || addr > region_last || addr < region_start) {
     if (addr < st.page_size) fault_error("NULL access dereferenced");
     fault_error("invalid memory access (dangling accesses or stack size too small)");
   }
-  const uintptr_t committed_bottom = region_end - reinterpret_cast<uintptr_t>(p->stack[1]);
+  const uintptr_t committed_bottom =
+      region_last - (reinterpret_cast<uintptr_t>(p->stack[1]) - 1);
   // A fault in the committed part is not a growth request; retrying it
   // would fault for ever.
   if (addr >= committed_bottom)
@@ -85,7 +93,7 @@ void orb_sigsegv_handler(int, siginfo_t* info, void* context) {
   void* m = mmap(reinterpret_cast<void*>(low), committed_bottom - low, PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
   if (m == MAP_FAILED) fault_error("cannot grow the stack");
-  p->stack[1] = reinterpret_cast<void*>(region_end - low);
+  p->stack[1] = reinterpret_cast<void*>(region_last - low + 1);
   install_handler();  // the restart-once flag removed it
   st.nesting--;
 }
@@ -139,17 +147,20 @@ void orb_stack_init() {
 orb_stack_handle orb_stack_allocate() {
   const auto max = static_cast<size_t>(orb::options::stack_max_size);
   const auto size = static_cast<size_t>(orb::options::stack_size);
-  const size_t reserved = max + st.page_size;
+  // Addresses as unsigned integers: a region may end at the very top of the
+  // address space, where a pointer one past it would not exist.
+  const uintptr_t reserved = max + st.page_size;
+  if (reserved < max) return nullptr;
   void* base = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (base == MAP_FAILED) return nullptr;
-  char* region_end = static_cast<char*>(base) + reserved;
-  void* top = mmap(region_end - size, size, PROT_READ | PROT_WRITE,
+  const uintptr_t region_last = reinterpret_cast<uintptr_t>(base) + (reserved - 1);
+  void* top = mmap(reinterpret_cast<void*>(region_last - (size - 1)), size, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
   if (top == MAP_FAILED) {
     munmap(base, reserved);
     return nullptr;
   }
-  auto handle = reinterpret_cast<orb_stack_handle>(region_end - descriptor_size);
+  auto handle = reinterpret_cast<orb_stack_handle>(region_last - (descriptor_size - 1));
   handle[0] = handle;
   handle[1] = reinterpret_cast<void*>(size);
   return handle;
@@ -186,8 +197,81 @@ void orb_stack_loop(orb_stack_func func, void* arg) {
   for (;;) func(arg);
 }
 
+#if defined(ORB_SANITIZE)
+// AddressSanitizer must know which stack it runs on (for the no-return
+// calls such as longjmp and exit, and for its reports), so every switch
+// announces its destination. A context is resumed either from a plain
+// context (the main stack, or a cell of a test) or by the stack it resumed:
+// a process stack returns to whoever resumed it.
+namespace {
+struct fiber_state {
+  bool on_stack = false;  // running on a stack made by orb_stack_create
+  bool leaving = false;   // a fatal error left a stack by longjmp
+  const void* resumer_bottom = nullptr;
+  size_t resumer_size = 0;
+} fb;
+
+// A fatal error in a process leaves its stack for the resumer's (the
+// protected call) or ends the program there; which one is known only by
+// where the longjmp lands, so the switch is finished at the next switch.
+void leave_for_resumer() {
+  if (!fb.on_stack || fb.leaving) return;
+  fb.leaving = true;
+  __sanitizer_start_switch_fiber(nullptr, fb.resumer_bottom, fb.resumer_size);
+}
+
+void arrived(bool on_stack, const void* from_bottom, size_t from_size) {
+  fb.on_stack = on_stack;
+  if (on_stack) {
+    fb.resumer_bottom = from_bottom;
+    fb.resumer_size = from_size;
+  }
+}
+}  // namespace
+
+extern "C" void orb_stack_switch_raw(orb_stack_handle to, orb_stack_handle from);
+
+void orb_stack_switch(orb_stack_handle to, orb_stack_handle from) {
+  if (fb.leaving) {
+    fb.leaving = false;
+    __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
+    const char here = 0;
+    const auto sp = reinterpret_cast<uintptr_t>(&here);
+    const auto bottom = reinterpret_cast<uintptr_t>(fb.resumer_bottom);
+    fb.on_stack = !(sp >= bottom && sp - bottom < fb.resumer_size);
+  }
+  const bool from_stack = fb.on_stack;
+  const void* bottom = fb.resumer_bottom;
+  size_t size = fb.resumer_size;
+  if (!from_stack) {
+    const uintptr_t last = reinterpret_cast<uintptr_t>(to) + (descriptor_size - 1);
+    size = static_cast<size_t>(orb::options::stack_max_size);
+    bottom = reinterpret_cast<const void*>(last - (size - 1));
+  }
+  void* fake_stack = nullptr;
+  __sanitizer_start_switch_fiber(&fake_stack, bottom, size);
+  orb_stack_switch_raw(to, from);
+  const void* from_bottom = nullptr;
+  size_t from_size = 0;
+  __sanitizer_finish_switch_fiber(fake_stack, &from_bottom, &from_size);
+  arrived(from_stack, from_bottom, from_size);
+}
+#else
+namespace {
+void leave_for_resumer() {}
+}  // namespace
+#endif
+
+void orb_stack_leave() { leave_for_resumer(); }
+
 // Entered from the first frame of a new stack.
 __attribute__((visibility("hidden"))) void orb_stack_run(orb_stack_func func, void* arg) {
+#if defined(ORB_SANITIZE)
+  const void* from_bottom = nullptr;
+  size_t from_size = 0;
+  __sanitizer_finish_switch_fiber(nullptr, &from_bottom, &from_size);
+  arrived(true, from_bottom, from_size);
+#endif
   orb_stack_loop(func, arg);
 }
 

@@ -20,4 +20,7 @@ orb_stack_handle orb_stack_create(orb_stack_func func, void* arg);
 // later switch resumes `from`. Written in assembly (orb-stack-x86.S).
 void orb_stack_switch(orb_stack_handle to, orb_stack_handle from);
 void orb_stack_new_thread();
+// Called by the fatal path before it may leave the running stack by
+// longjmp: lets a sanitizer build follow the jump.
+void orb_stack_leave();
 }

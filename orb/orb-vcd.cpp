@@ -276,7 +276,7 @@ bool vcd_option(const char* opt) {
   }
   auto* h = new (std::nothrow) vcd_io_simple(f);
   if (h == nullptr) out_of_memory();
-  h->file_name = name;
+  h->file_name = f == __tarn_get_stdout() ? errors::standard_output : name;
   set_handler(h);
   return true;
 }
@@ -316,12 +316,10 @@ void vcd_start() {
   hooks::register_cycle_hook(dump_select::has_window() ? vcd_window_cycle : vcd_cycle);
 }
 
+// Reported with the other outputs' errors once every output is finished.
 void vcd_end() {
   if (st.handler == nullptr || !st.handler->is_open()) return;
-  if (!st.handler->vcd_close()) {
-    errors::error_c("cannot write ");
-    errors::error_e(st.handler->file_name);
-  }
+  if (!st.handler->vcd_close()) errors::write_error(st.handler->file_name);
 }
 }  // namespace
 

@@ -48,6 +48,12 @@ struct State {
   bool writing = false;  // false in the collect pass of the hierarchy
   bool in_cyc = false;
   tarn_time wave_time = 0;
+  // Bytes written to the stream: the file position, also on a pipe.
+  uint64_t written = 0;
+  // The highest position the 32-bit fields of the directory can hold.
+  uint64_t position_limit = INT32_MAX;
+  bool position_overflow = false;
+  bool snapshot_written = false;  // the directory has sections to list
   bool window_open = false;  // --dump-start: the snapshot was written
 } st;
 
@@ -76,8 +82,14 @@ struct known_type {
 
 // Primitive encodings; fixed-width numbers are little-endian.
 
-void put_byte(uint8_t b) { std::fputc(b, st.wave_stream); }
-void put_bytes(const void* p, size_t n) { std::fwrite(p, 1, n, st.wave_stream); }
+void put_byte(uint8_t b) {
+  std::fputc(b, st.wave_stream);
+  st.written++;
+}
+void put_bytes(const void* p, size_t n) {
+  std::fwrite(p, 1, n, st.wave_stream);
+  st.written += n;
+}
 
 void put_fixed32(int32_t v) {
   auto u = static_cast<uint32_t>(v);
@@ -135,10 +147,19 @@ void put_sleb128(int32_t v) { put_lsleb128(v); }
 void put_marker(const char* name) { put_bytes(name, 4); }
 
 // A section marker, entered in the directory with its position.
+// The directory's 32-bit field of a position. A position past it makes the
+// file a write error and is written as -1, which no position is, never as a
+// wrapped number.
+int32_t position() {
+  if (st.written <= st.position_limit) return static_cast<int32_t>(st.written);
+  st.position_overflow = true;
+  return -1;
+}
+
 void wave_section(const char* name) {
   header_type h;
   std::memcpy(h.name, name, 4);
-  h.pos = static_cast<int32_t>(std::ftell(st.wave_stream));
+  h.pos = position();
   st.section_table.append(h);
   put_marker(name);
 }
@@ -791,11 +812,11 @@ void wave_window_cycle() {
 }
 
 // Closes the stream (the standard output is only flushed); false when not
-// everything reached it.
+// everything reached it or a position did not fit its field.
 bool close_stream() {
   FILE* s = st.wave_stream;
   st.wave_stream = nullptr;
-  bool ok = std::ferror(s) == 0;
+  bool ok = std::ferror(s) == 0 && !st.position_overflow;
   if (s == __tarn_get_stdout())
     ok = std::fflush(s) == 0 && ok;
   else
@@ -807,6 +828,10 @@ bool close_stream() {
 // ending loses what was written.
 void close_at_exit() {
   if (st.wave_stream != nullptr) close_stream();
+}
+
+const char* output_name() {
+  return std::strcmp(st.wave_filename, "-") == 0 ? errors::standard_output : st.wave_filename;
 }
 
 bool wave_option(const char* opt) {
@@ -856,22 +881,32 @@ void wave_start() {
   write_hierarchy();
   wave_section("EOH");
   if (dump_select::has_window()) {
+    // The snapshot comes with the window's first time step, if any; the
+    // sections before it are complete and the directory lists them.
     hooks::register_cycle_hook(wave_window_cycle);
   } else {
     write_snapshot();
     hooks::register_cycle_hook(wave_cycle);
   }
+  st.snapshot_written = true;
   std::fflush(st.wave_stream);
 }
 
+// Runs on every ending after the init hooks. Before the snapshot the file
+// has no sections to list (the run ended before or inside the start hook):
+// it is only closed.
 void wave_end() {
   if (st.wave_stream == nullptr) return;
+  if (!st.snapshot_written) {
+    if (!close_stream()) errors::write_error(output_name());
+    return;
+  }
   if (st.in_cyc) {
     put_lsleb128(-1);
     put_marker("ECY");
     st.in_cyc = false;
   }
-  auto dir = static_cast<int32_t>(std::ftell(st.wave_stream));
+  const int32_t dir = position();
   wave_section("DIR");
   wave_write_size_order();
   put_fixed32(st.section_table.count());
@@ -880,17 +915,20 @@ void wave_end() {
     put_fixed32(st.section_table[i].pos);
   }
   put_marker("EOD");
+  // The tail's own position is entered but written nowhere: no field of
+  // the file can overflow with it.
+  const bool overflow = st.position_overflow;
   wave_section("TAI");
+  st.position_overflow = overflow;
   wave_write_size_order();
   put_fixed32(dir);
-  if (!close_stream()) {
-    errors::error_c("cannot write ");
-    errors::error_e(st.wave_filename);
-  }
+  if (!close_stream()) errors::write_error(output_name());
 }
 }  // namespace
 
 const hooks_type wave_hooks{wave_option, wave_help, wave_init, wave_start, wave_end};
+
+void set_position_limit(uint64_t limit) { st.position_limit = limit; }
 
 rti_context type_context(tarn_rti_access rti, rti_context ctxt) {
   if (rti->kind == TARN_RTIK_TYPE_B2 || rti->kind == TARN_RTIK_TYPE_E8) return null_context;

@@ -9,6 +9,10 @@ namespace orb::waves {
 
 extern const hooks_type wave_hooks;
 
+// Lowers the highest file position the directory may record (2^31 - 1), so
+// that a test reaches the overflow without writing 2 GiB.
+void set_position_limit(uint64_t limit);
+
 // The context under which a type is kept in the type table: the null
 // context for types whose bounds do not depend on an instance, else the
 // enclosing instance at the type's depth.

@@ -742,17 +742,13 @@ gen_iter_mem gen_iters[3];
 ge_iter_mem ge_iters[2];
 gon_mem g_on_mem;
 bg_mem bg_mem_;
-fake_signal signals[64];
+tarn_signal signals[64];
 
 namespace {
 static_assert(sizeof(static_area) <= page_size);
 
 int32_t nbr_signals = 0;
-void* new_signal() {
-  fake_signal* s = &signals[nbr_signals];
-  s->id = nbr_signals++;
-  return s;
-}
+void* new_signal() { return &signals[nbr_signals++]; }
 
 // The static storage page, and after it a page that cannot be read: the
 // iteration array of gnull points there.

@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "orb-rtis.hpp"
+#include "orb-signals.hpp"
 
 namespace fx {
 
@@ -35,10 +36,6 @@ constexpr tarn_rti_loc static_loc(size_t off) {
   return static_cast<tarn_rti_loc>(static_base + off);
 }
 
-// Stand-in for the kernel's signal records: only their addresses matter.
-struct alignas(8) fake_signal {
-  int32_t id;
-};
 
 struct big_bounds {
   tarn_range_i64 d1;
@@ -181,7 +178,9 @@ extern gen_iter_mem gen_iters[3];
 extern ge_iter_mem ge_iters[2];
 extern gon_mem g_on_mem;
 extern bg_mem bg_mem_;
-extern fake_signal signals[64];
+// Signal records of the design; only their addresses matter, but a reader
+// of a record finds a real, aligned one.
+extern tarn_signal signals[64];
 
 // Records.
 extern const tarn_rtin_library lib_std, lib_ieee, lib_work;

@@ -35,6 +35,7 @@
 #include "orb-hooks.hpp"
 #include "orb-main.hpp"
 #include "orb-rtis.hpp"
+#include "orb-signals.hpp"
 
 namespace {
 constexpr tarn_rti_common hdr(tarn_rtik kind, uint8_t depth = 0, uint8_t mode = 0) {
@@ -98,7 +99,8 @@ struct static_area {
 top_mem top;
 inv_mem inv1, inv2, inv4;
 vec_mem vec3;
-int fake_signals[32];
+// Real, aligned signal records: the walks read them.
+tarn_signal signal_records[32];
 
 // std.standard
 const tarn_rtin_library lib_std{.common = hdr(TARN_RTIK_LIBRARY), .name = "std"};
@@ -385,7 +387,7 @@ const tarn_rtin_block top_noarray01 = top_record(noarray01_packages);
 const tarn_rtin_block top_nodelay = top_record(nodelay_packages);
 
 int32_t nbr_signals = 0;
-void* new_signal() { return &fake_signals[nbr_signals++]; }
+void* new_signal() { return &signal_records[nbr_signals++]; }
 
 constexpr int64_t initial = 7;
 

@@ -169,16 +169,18 @@ TEST(ProcessCycle, RegistrationOrderAndTrace) {
 }
 
 TEST(ProcessCycle, StopDeltaEndsAtOnce) {
-  // No finish hooks, no "simulation failed": the program ends at the error.
+  // No "simulation failed": the program ends at the error, through the
+  // finish hooks.
   check_cases({
       {"--stop-delta=3", "delta", {"--stop-delta=3", "--disp-time"}, 1,
-       "start\nZ 0ms +0\nNow is 0ms +0\nZ 0ms +0\nNow is 0ms +1\nZ 0ms +1\nNow is 0ms +2\nZ 0ms +2\n",
+       "start\nZ 0ms +0\nNow is 0ms +0\nZ 0ms +0\nNow is 0ms +1\nZ 0ms +1\nNow is 0ms +2\nZ 0ms +2\n"
+       "finish\n",
        E + "simulation stopped by --stop-delta\n"},
   });
   // A cycle hook runs outside the cycles: its failure ends the program too.
   check_cases({
       {"fatal error in a cycle hook", "hook-fatal", {}, 1,
-       "start\nT 0ms +0\ncycle 0ms\nT 10ns +0\ncycle 10ns\n", E + "hook failed\n"},
+       "start\nT 0ms +0\ncycle 0ms\nT 10ns +0\ncycle 10ns\nfinish\n", E + "hook failed\n"},
   });
   run_result r = run_design("delta", {});
   EXPECT_EQ(r.status, 1);
@@ -195,14 +197,14 @@ TEST(ProcessErrors, FailuresInsideTheSimulation) {
       "start\nF 0ms +0\ncycle 0ms\nF 10ns +0\ncycle 10ns\nF 20ns +0\nfinish\n";
   const std::string sensitized_wait = E + "wait statement in a sensitized process\n" + failed;
   check_cases({
-      // At initialisation: no finish hooks.
-      {"wait_timeout in a sensitized process", "sensitized-wait-timeout", {}, 1, "start\n",
+      // At initialisation: no cycle hooks, but the finish hooks.
+      {"wait_timeout in a sensitized process", "sensitized-wait-timeout", {}, 1, "start\nfinish\n",
        sensitized_wait},
-      {"wait_suspend in a sensitized process", "sensitized-wait-suspend", {}, 1, "start\n",
+      {"wait_suspend in a sensitized process", "sensitized-wait-suspend", {}, 1, "start\nfinish\n",
        sensitized_wait},
-      {"wait_exit in a sensitized process", "sensitized-wait-exit", {}, 1, "start\n",
+      {"wait_exit in a sensitized process", "sensitized-wait-exit", {}, 1, "start\nfinish\n",
        sensitized_wait},
-      {"negative wait_timeout", "negative-wait-timeout", {}, 1, "start\n",
+      {"negative wait_timeout", "negative-wait-timeout", {}, 1, "start\nfinish\n",
        E + "negative timeout clause\n" + failed},
       // In a cycle: the finish hooks run.
       {"negative set_timeout", "negative-set-timeout", {}, 1, three_runs,
@@ -277,6 +279,10 @@ TEST(ProcessStacks, GrowPageByPage) {
 }
 
 TEST(ProcessStacks, FaultsBecomeErrors) {
+#if defined(ORB_SANITIZE)
+  GTEST_SKIP() << "the faults are made on purpose and the sanitizers stop them before the "
+                  "memory-fault handler sees them";
+#endif
   const std::string r_first =
       "start\nR 0ms +0\nV 0ms +0\ncycle 0ms\nR 10ns +0\nV 10ns +0\ncycle 10ns\nR 20ns +0\nfinish\n";
   const std::string v_first =
@@ -295,9 +301,9 @@ TEST(ProcessStacks, FaultsBecomeErrors) {
       {"null access in a waiting process", "null-wait", {}, 1, f_second,
        E + "NULL access dereferenced\n" + failed},
       {"bad access in a waiting process", "bad-wait", {}, 1, f_second, invalid_access + failed},
-      {"null access in a sensitized process", "null-sensitized", {}, 1, "start\n",
+      {"null access in a sensitized process", "null-sensitized", {}, 1, "start\nfinish\n",
        E + "NULL access dereferenced\n" + failed},
-      {"bad access in a sensitized process", "bad-sensitized", {}, 1, "start\n",
+      {"bad access in a sensitized process", "bad-sensitized", {}, 1, "start\nfinish\n",
        invalid_access + failed},
       // No process has run yet: the fault keeps its default handling.
       {"null access during elaboration", "null-elaboration", {}, 128 + SIGSEGV, "", ""},

@@ -23,8 +23,10 @@ const Case cases[] = {
     // Nothing to simulate: the cycle hooks run once for time 0.
     {"", {}, 0, "start\ncycle 0\nfinish\n", ""},
     {"", {"--expect-failure"}, 1, "start\ncycle 0\nfinish\n", e("error expected, but none occured")},
-    {"", {"--no-run"}, 0, "start\n", ""},
-    {"", {"--no-run", "--expect-failure"}, 1, "start\n", e("error expected, but none occured")},
+    // --no-run still finishes the outputs.
+    {"", {"--no-run"}, 0, "start\nfinish\n", ""},
+    {"", {"--no-run", "--expect-failure"}, 1, "start\nfinish\n",
+     e("error expected, but none occured")},
     {"", {"--", "--no-such"}, 0, "start\ncycle 0\nfinish\n", ""},
     {"", {"--no-such"}, 1, "", e("unknown option '--no-such', try --help")},
     {"", {"--expect-failure", "--no-such"}, 0, "", e("unknown option '--no-such', try --help")},
@@ -33,14 +35,15 @@ const Case cases[] = {
      "scenario.vhdl:12:3:@0ms:(report warning): at init\n"},
     {"warning", {"--assert-level=none"}, 0, "start\ncycle 0\nfinish\n",
      "scenario.vhdl:12:3:@0ms:(report warning): at init\n"},
-    // A failure in the initialisation phase: no cycle hooks, no finish hooks.
-    {"warning", {"--assert-level=warning"}, 1, "start\n",
+    // A failure in the initialisation phase: no cycle hooks; the outputs are
+    // finished all the same.
+    {"warning", {"--assert-level=warning"}, 1, "start\nfinish\n",
      "scenario.vhdl:12:3:@0ms:(report warning): at init\n" + e("report failed") +
          e("simulation failed")},
-    {"error_at_init", {}, 1, "start\n",
+    {"error_at_init", {}, 1, "start\nfinish\n",
      "scenario.vhdl:99:5:@0ms:(assertion failure): broken at init\n" + e("assertion failed") +
          e("simulation failed")},
-    {"error_at_init", {"--expect-failure"}, 0, "start\n",
+    {"error_at_init", {"--expect-failure"}, 0, "start\nfinish\n",
      "scenario.vhdl:99:5:@0ms:(assertion failure): broken at init\n" + e("assertion failed")},
     {"error_at_init", {"--assert-level=none"}, 0, "start\ncycle 0\nfinish\n",
      "scenario.vhdl:99:5:@0ms:(assertion failure): broken at init\n"},
@@ -59,10 +62,11 @@ const Case cases[] = {
     // initialisation that went straight to 10 ns still runs.
     {"ticker", {"--stop-time=0fs"}, 0, "start\ncycle 0\ncycle 10000000\nfinish\n",
      P + ":info: simulation stopped by --stop-time\n"},
-    // The stop-delta limit ends the program at once: no finish hooks.
-    {"delta_loop", {}, 1, "start\n", e("simulation stopped by --stop-delta")},
-    {"delta_loop", {"--stop-delta=3"}, 1, "start\n", e("simulation stopped by --stop-delta")},
-    {"delta_loop", {"--stop-delta=3", "--expect-failure"}, 0, "start\n",
+    // The stop-delta limit ends the program at once, through the finish hooks.
+    {"delta_loop", {}, 1, "start\nfinish\n", e("simulation stopped by --stop-delta")},
+    {"delta_loop", {"--stop-delta=3"}, 1, "start\nfinish\n",
+     e("simulation stopped by --stop-delta")},
+    {"delta_loop", {"--stop-delta=3", "--expect-failure"}, 0, "start\nfinish\n",
      e("simulation stopped by --stop-delta")},
 };
 
@@ -91,6 +95,8 @@ TEST(Run, StatisticsComeBeforeTheFailureLine) {
 TEST(Run, NoRunStatisticsHaveNoCycles) {
   program_result r = run_program(SCENARIOS_EXE, {"--stats", "--no-run"}, {}, "prog");
   EXPECT_EQ(r.status, 0);
+  // The outputs are finished before the statistics, as after a simulation.
+  EXPECT_EQ(r.out.rfind("start\nfinish\ntotal:", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("Average number of resumed processes per cycle: -\n"), std::string::npos);
 }
 

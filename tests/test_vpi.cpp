@@ -83,12 +83,13 @@ TEST(Vpi, CallbacksReportEachTimeStepWithItsTime) {
                        "end of simulation at 60 ns, reason 12\n");
 }
 
-// Without a simulation the end-of-compile callback runs, nothing else.
-TEST(Vpi, NoRunCallsOnlyTheEndOfCompile) {
+// Without a simulation the end-of-compile callback runs, and the
+// end-of-simulation one, as on every ending.
+TEST(Vpi, NoRunCallsTheEndOfCompileAndTheEnd) {
   program_result r = probe("clock", {"--no-run"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, startup + "watch clk: (nil)\nwatch uut.busy: (nil)\nVcd.Avhpi_Error!\n"
-                             "watch module: (nil)\n");
+                             "watch module: (nil)\nend of simulation at 0 ns, reason 12\n");
 }
 
 // A short string sets its characters and reports each missing one; a null

@@ -611,9 +611,9 @@ TEST(Waves, LastFileWinsAndDashIsStandardOutput) {
   EXPECT_EQ(r.out, "");
 }
 
-// Endings without the finish hooks leave the file as far as it was
-// written: no directory, no tail, but nothing lost before.
-TEST(Waves, EndingsWithoutFinishHooks) {
+// The endings that used to skip the finish hooks finish the file too: every
+// record written, then the directory and the tail.
+TEST(Waves, EndingsWithoutASimulationEndFinishTheFile) {
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -634,7 +634,8 @@ TEST(Waves, EndingsWithoutFinishHooks) {
     EXPECT_EQ(r.status, c.status);
     wave_reader w(read_file(file));
     EXPECT_TRUE(w.ok);
-    EXPECT_FALSE(w.complete);
+    EXPECT_TRUE(w.complete);
+    EXPECT_EQ(w.found.count("CYC") == 1, c.cycles);
     EXPECT_EQ(w.nbr_dumped, 40u);
     EXPECT_EQ(w.snapshot.size(), 41u);
     EXPECT_EQ(!w.cycles.empty(), c.cycles);
