@@ -184,8 +184,14 @@ void disp_signals_table() {
 }
 
 void disp_all_signals() {
-  foreach_signal([] { put_object_path(stdout); },
-                 [](tarn_signal_ptr sig, const vstring& suffix, tarn_rti_access type) {
+  // The path is written with the first scalar: an object without any (a
+  // null range) writes nothing, instead of a name that the next object's
+  // line would continue.
+  bool path_due = false;
+  foreach_signal([&] { path_due = true; },
+                 [&](tarn_signal_ptr sig, const vstring& suffix, tarn_rti_access type) {
+                   if (path_due) put_object_path(stdout);
+                   path_due = false;
                    vstrings::put(stdout, suffix);
                    disp_simple_signal(sig, type);
                    return true;

@@ -761,6 +761,10 @@ void write_hierarchy() {
     st.dump_table[n] = sig;
     sig->clear_link = nullptr;
   }
+  // A signal the hierarchy reached but the kernel never created (a record
+  // laid down by hand) has no entry: stop here rather than dump nothing.
+  for (int32_t n = 1; n <= st.nbr_dumped_signals; n++)
+    if (st.dump_table[n] == nullptr) internal_error("wave.write_hierarchy(3)");
 }
 
 void write_snapshot() {
@@ -932,13 +936,17 @@ void set_position_limit(uint64_t limit) { st.position_limit = limit; }
 
 rti_context type_context(tarn_rti_access rti, rti_context ctxt) {
   if (rti->kind == TARN_RTIK_TYPE_B2 || rti->kind == TARN_RTIK_TYPE_E8) return null_context;
-  if (rti->max_depth < rti->depth) internal_error("orb.waves.find_type");
   // Bounds computed at elaboration in the instance: one entry per instance,
   // under the context the object was found in (the one its bounds are read
   // from).
   if (is_complex_array_subtype(rti)) return ctxt;
-  if (rti->max_depth == 0 || rtis_addr::is_null(ctxt)) return null_context;
-  while (ctxt.block->common.depth > rti->max_depth) ctxt = rtis_addr::get_parent_context(ctxt);
+  // A type whose range lies in an instance memory (depth above 0) belongs
+  // to the instance at its own depth even though its max_depth says 0, as
+  // every record of the compiled designs does: keying it with the null
+  // context would lose the instance its range is read from.
+  uint8_t level = rti->max_depth < rti->depth ? rti->depth : rti->max_depth;
+  if (level == 0 || rtis_addr::is_null(ctxt)) return null_context;
+  while (ctxt.block->common.depth > level) ctxt = rtis_addr::get_parent_context(ctxt);
   return ctxt;
 }
 

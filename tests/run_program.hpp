@@ -24,14 +24,21 @@ inline std::string read_file(const std::string& path) {
   return s.str();
 }
 
+// The directory of the tree's temporary files (the build sets TMPDIR).
+inline std::string temp_dir() {
+  const char* d = std::getenv("TMPDIR");
+  std::string dir = d != nullptr && *d != 0 ? d : "/tmp";
+  return dir.back() == '/' ? dir : dir + "/";
+}
+
 // argv[0] is `program` unless `name` is given; `env` entries are added.
 inline program_result run_program(const std::string& program, const std::vector<std::string>& args,
                                   const std::vector<std::string>& env = {},
                                   const char* name = nullptr) {
-  char out_path[] = "/tmp/tarn-test-out-XXXXXX";
-  char err_path[] = "/tmp/tarn-test-err-XXXXXX";
-  int out_fd = mkstemp(out_path);
-  int err_fd = mkstemp(err_path);
+  std::string out_path = temp_dir() + "tarn-test-out-XXXXXX";
+  std::string err_path = temp_dir() + "tarn-test-err-XXXXXX";
+  int out_fd = mkstemp(out_path.data());
+  int err_fd = mkstemp(err_path.data());
   pid_t pid = fork();
   if (pid == 0) {
     dup2(out_fd, 1);
@@ -54,7 +61,7 @@ inline program_result run_program(const std::string& program, const std::vector<
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.out = read_file(out_path);
   r.err = read_file(err_path);
-  unlink(out_path);
-  unlink(err_path);
+  unlink(out_path.c_str());
+  unlink(err_path.c_str());
   return r;
 }

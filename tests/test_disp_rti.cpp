@@ -23,8 +23,10 @@ TEST(DispRti, TestBenchDumpIsTheGoldenFile) {
   EXPECT_EQ(r.err, "");
 }
 
+// The pieces are read in the dump the program prints, not in the golden
+// file, so that a change of the dump's text fails here too.
 TEST(DispRti, TestBenchDumpPieces) {
-  std::string dump = read_file(golden + "tx_tb-rti.txt");
+  std::string dump = run_tb({"--dump-rti", "--no-run"}).out;
   const char* pieces[] = {
       "DISP_RTI.Disp_All: tarn_rtik_top\ntarn_rtik_package, D=1: standard\n",
       // Kinds without a word are printed by number.

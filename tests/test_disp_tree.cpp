@@ -39,9 +39,9 @@ TEST(DispTree, TestBenchTreeOfEachKind) {
 // Each level only removes lines: the signal and port lines at =proc, the
 // process lines too at =inst.
 TEST(DispTree, LowerLevelsKeepTheOrderOfTheFullTree) {
-  std::string port = read_file(golden + "tx_tb-tree-port.txt");
-  std::string proc = read_file(golden + "tx_tb-tree-proc.txt");
-  std::string inst = read_file(golden + "tx_tb-tree-inst.txt");
+  std::string port = run_tb({"--disp-tree=port", "--no-run"}).out;
+  std::string proc = run_tb({"--disp-tree=proc", "--no-run"}).out;
+  std::string inst = run_tb({"--disp-tree=inst", "--no-run"}).out;
   EXPECT_EQ(proc.find("[signal]"), std::string::npos);
   EXPECT_EQ(proc.find("[port"), std::string::npos);
   EXPECT_NE(proc.find("  |     `-P0 [process]\n"), std::string::npos);

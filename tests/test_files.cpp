@@ -15,7 +15,9 @@
 #include "orb-options.hpp"
 
 namespace {
-using orb::files::binary_header;
+// The header line every binary file starts with, as the format writes it:
+// 22 bytes, the last one a line feed.
+const std::string binary_header("#TARN-BINARY-FILE-0.0\n", 22);
 
 // A VHDL string as compiled code passes it: bytes and bounds 1 to length.
 struct vhdl_string {
@@ -72,8 +74,8 @@ class Files : public testing::Test {
   void SetUp() override {
     orb::files::unit_init();
     orb::options::progname = "tx_tb";
-    char tmpl[] = "/tmp/tarn-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmpl = testing::TempDir() + "tarn-files-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }

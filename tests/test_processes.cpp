@@ -36,10 +36,10 @@ std::string read_file(const char* path) {
 }
 
 run_result run_design(const std::string& design, const std::vector<std::string>& options) {
-  char out_path[] = "/tmp/proc_designs_outXXXXXX";
-  char err_path[] = "/tmp/proc_designs_errXXXXXX";
-  int out_fd = mkstemp(out_path);
-  int err_fd = mkstemp(err_path);
+  std::string out_path = testing::TempDir() + "proc_designs_outXXXXXX";
+  std::string err_path = testing::TempDir() + "proc_designs_errXXXXXX";
+  int out_fd = mkstemp(out_path.data());
+  int err_fd = mkstemp(err_path.data());
   std::vector<std::string> args{PROC_DESIGNS_EXE, design};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
@@ -58,10 +58,10 @@ run_result run_design(const std::string& design, const std::vector<std::string>&
   close(err_fd);
   run_result r;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  r.out = read_file(out_path);
-  r.err = read_file(err_path);
-  unlink(out_path);
-  unlink(err_path);
+  r.out = read_file(out_path.c_str());
+  r.err = read_file(err_path.c_str());
+  unlink(out_path.c_str());
+  unlink(err_path.c_str());
   return r;
 }
 
