@@ -192,7 +192,7 @@ void set_start(tarn_time t) {
 }
 
 bool dumped(const vhpiHandleT& h) {
-  if (st.patterns.count() == 0 || h.kind == vhpiRootInstK) return true;
+  if (st.patterns.count() == 0 || h.kind == vhpiRootInstK || h.kind == vhpiProcessStmtK) return true;
   prepare();
   entry probe;
   key_of(h, probe.key);

@@ -20,7 +20,8 @@ void set_start(tarn_time t);
 
 // The writers' one question while they walk the hierarchy: for a port or
 // signal declaration, whether it is dumped; for a region, whether it holds
-// a dumped signal (at any depth). The root instance is always written. The
+// a dumped signal (at any depth). The root instance is always written, and
+// a process (in the wave file's hierarchy) goes with its region. The
 // first question of the run also answers for every pattern whether it
 // matches a signal, and warns of those that match none.
 bool dumped(const avhpi::vhpiHandleT& h);

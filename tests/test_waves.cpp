@@ -711,9 +711,9 @@ std::vector<int64_t> record_times(const wave_reader& w) {
   return t;
 }
 
-// Only the selected signals and the scopes that hold them: no package
-// without a selected signal, no process; the values are those of the full
-// file.
+// Only the selected signals and the scopes that hold them, with their
+// processes: no package without a selected signal; the values are those
+// of the full file.
 TEST(Waves, SelectionKeepsScopesWithSelectedSignals) {
   struct Case {
     std::string patterns;
@@ -735,8 +735,16 @@ TEST(Waves, SelectionKeepsScopesWithSelectedSignals) {
        "    16 cnt_3 : std_logic_vector(..) 25 26\n"
        "    16 ck3_en : std_logic 27\n"
        "    16 shift_en : std_logic 28\n"
-       "    16 byte_timer : std_logic_vector(..) 29 30 31 32\n",
-       1, 12},
+       "    16 byte_timer : std_logic_vector(..) 29 30 31 32\n"
+       "    13 bit_cnt_proc\n"
+       "    13 shift_data\n"
+       "    13 byte_time\n"
+       "    13 P0\n"
+       "  13 clk_p\n"
+       "  13 ck_en_p\n"
+       "  13 reset_p\n"
+       "  13 transmit_data\n",
+       9, 12},
       {"!uut.*,!d*",
        "6 tx_tb\n"
        "  16 tx_out : std_logic 1\n"
@@ -744,10 +752,27 @@ TEST(Waves, SelectionKeepsScopesWithSelectedSignals) {
        "  16 load : std_logic 3\n"
        "  16 clk : std_logic 4\n"
        "  16 ck_en : std_logic 5\n"
-       "  16 reset : std_logic 6\n",
-       0, 6},
+       "  16 reset : std_logic 6\n"
+       "  13 clk_p\n"
+       "  13 ck_en_p\n"
+       "  13 reset_p\n"
+       "  13 transmit_data\n",
+       4, 6},
       // The port of uut is the bench's signal record: it keeps one number.
-      {"tx_out,uut.tx_out", "6 tx_tb\n  16 tx_out : std_logic 1\n  6 uut\n    18 tx_out : std_logic 1\n", 1, 2},
+      {"tx_out,uut.tx_out",
+       "6 tx_tb\n"
+       "  16 tx_out : std_logic 1\n"
+       "  6 uut\n"
+       "    18 tx_out : std_logic 1\n"
+       "    13 bit_cnt_proc\n"
+       "    13 shift_data\n"
+       "    13 byte_time\n"
+       "    13 P0\n"
+       "  13 clk_p\n"
+       "  13 ck_en_p\n"
+       "  13 reset_p\n"
+       "  13 transmit_data\n",
+       9, 2},
   };
   wave_reader full = run_wave_with({"--stop-time=2us"}, "full");
   ASSERT_TRUE(full.complete);
