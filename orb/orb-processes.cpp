@@ -26,6 +26,7 @@ tarn_time cycle_time = 0;
 int32_t current_delta = 0;
 int32_t nbr_cycles = 0;
 int32_t nbr_delta_cycles = 0;
+const cycle_client_type* cycle_client = nullptr;
 
 namespace {
 
@@ -287,13 +288,29 @@ tarn_time least_wait_timeout() {
   return t;
 }
 
+// A foreign interface's time before the kernel's next: the signals
+// gathered for that one are dropped, as for a time-out.
+[[gnu::noinline]] tarn_time earlier_time(tarn_time t) {
+  if (__tarn_signal_active_chain->link != nullptr) signals::flush_active_list();
+  return t;
+}
+
+// The client's next time, given the kernel's.
+[[gnu::noinline]] tarn_time client_next_time(tarn_time next) {
+  const tarn_time t = cycle_client->next_time(next);
+  return t < next ? earlier_time(t) : t;
+}
+
 int32_t initialization_phase() {
   __tarn_now = 0;
   signals::init_signals();
   for (process_id id = 1; id <= tables.process_table.last(); id++) resume_process(id);
   run_processes(tables.resume, opt::flag_stats);
   run_processes(tables.postponed_resume, opt::flag_stats);
-  __tarn_now = compute_next_time();
+  if (cycle_client != nullptr) cycle_client->after_update();
+  tarn_time next = compute_next_time();
+  if (cycle_client != nullptr) next = client_next_time(next);
+  __tarn_now = next;
   return RUN_RESUMED;
 }
 
@@ -401,14 +418,19 @@ tarn_time deadline(int64_t delay) {
 // run through the short path.
 template <bool stats, bool plain>
 [[gnu::always_inline]] inline int32_t simulation_cycle() {
+  // A foreign interface's calls: never in the plain cycle.
+  const bool client = !plain && cycle_client != nullptr;
+  if (client) [[unlikely]] cycle_client->begin_cycle();
   if (stats) stats::start_update();
   // --stats is off in the plain cycle.
   signals::update_signals_inline(!plain);
+  if (client) [[unlikely]] cycle_client->after_update();
   if (stats) stats::start_resume();
   resume_waiting_processes();
   int32_t status = run_processes(tables.resume, stats, plain);
   if (stats) stats::start_next_time();
   tarn_time next = compute_next_time();
+  if (client) [[unlikely]] next = client_next_time(next);
   if (next == __tarn_now) {
     if (__tarn_now == std_time_high && status == RUN_NONE) return RUN_FINISHED;
     current_delta++;
@@ -418,6 +440,7 @@ template <bool stats, bool plain>
   // not make anything happen at it.
   current_delta = 0;
   if (st.nbr_postponed_processes > 0) {
+    const tarn_time found = next;
     // The signals gathered for `next` are dropped before the postponed
     // processes run, so that a zero-delay assignment of theirs stays on the
     // chain and is caught below; they are gathered again by the new
@@ -427,6 +450,8 @@ template <bool stats, bool plain>
     status = run_processes(tables.postponed_resume, stats, plain);
     if (stats) stats::start_next_time();
     next = compute_next_time();
+    // The client's time found above still comes first when it did.
+    if (client && found < next) [[unlikely]] next = earlier_time(found);
     if (status == RUN_RESUMED && next == __tarn_now) error("postponed process causes a delta cycle");
   }
   __tarn_now = next;
@@ -575,7 +600,8 @@ int32_t simulation() {
   // cycle runs, so that a fatal error in the hooks, the stop checks or the
   // time display still ends the program at once.
   int32_t status;
-  const run_proc cycles = opt::disp_time || opt::flag_stats || opt::trace_signals || !st.plain_runs
+  const run_proc cycles = opt::disp_time || opt::flag_stats || opt::trace_signals || !st.plain_runs ||
+                                 cycle_client != nullptr
                              ? run_cycles<true>
                          : opt::stop_delta <= 0 || __tarn_now > opt::stop_time ? run_cycles<false>
                                                                                  : run_plain_cycles;

@@ -126,6 +126,24 @@ extern int32_t current_delta;
 extern int32_t nbr_cycles;
 extern int32_t nbr_delta_cycles;
 
+// A foreign interface (a loaded VPI library) joins the cycle through these
+// calls while it has callbacks or writes pending; none is set otherwise.
+// While one is set when the simulation starts the cycles run through the
+// instrumented loop, which calls them; the plain loop never looks at them,
+// so a run without a client costs nothing more.
+struct cycle_client_type {
+  // Before each cycle's signal update (a new time step begins when the
+  // time differs from the last cycle's).
+  void (*begin_cycle)();
+  // After the initialisation and after each cycle's signal update, before
+  // the processes resume.
+  void (*after_update)();
+  // The kernel's next time after a cycle: the client's own next time, now
+  // when it has made work for another delta cycle of the current time.
+  tarn_time (*next_time)(tarn_time kernel_next);
+};
+extern const cycle_client_type* cycle_client;
+
 void unit_init();  // once, from orb_init
 void init();       // before elaboration
 // Makes sure the resume tables have a slot for every registered process,

@@ -1164,17 +1164,21 @@ TEST(TypesDisplays, StatisticsCountEachKind) {
 
 // ---------------------------------------------------------------- VPI
 
-// At 10 ns the library writes one net of each kind; an integer net has no
-// string form and is left alone. At 15 ns the design has overwritten what
-// it drives: f from n > 0, b by its toggle, io by its resolution; bv took
-// the forced b of the edge ("10" & '0' & '1'), up rotated the forced value,
-// dn copied it. bev stays false: the forced b's event is over by then.
+// At 10 ns the library writes one net of each kind from a read-write
+// callback; an integer reads and writes as its 32 bits, two's complement.
+// A write is a deposit: it holds until the design's next transaction on
+// the signal, and the design sees it. At 15 ns the design has overwritten
+// what it drives: b by its toggle, io by its resolution, cnt counted on from
+// the written 1, so f (n > 0 at the edge, n = 1) made flag true; bv took the
+// written b of the edge ("10" & '0' & '1'), up rotated the written value, dn
+// copied it. bev stays false: watch runs on clk events only, and the written
+// b's event falls in a delta cycle of its own.
 TEST(TypesVpi, ReadsAndWritesOnEachNetKind) {
   program_result r = run_types({"--stop-time=25ns", std::string("--vpi=") + VPI_TYPES_LIB});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, R"(module types_tb
   net clk [0:0] = 0
-  net cnt [0:0] = (null)
+  net cnt [0:0] = 11111111111111111111111111111110
   net flag [0:0] = 0
   net b [0:0] = 0
   net nb [0:0] = 0
@@ -1182,22 +1186,22 @@ TEST(TypesVpi, ReadsAndWritesOnEachNetKind) {
   net up [2:5] = U01-
   net dn [10:7] = UUUU
   net io [0:0] = U
-  net m [0:0] = (null)
+  net m [0:0] = 00000000000000000000000000000000
   net bev [0:0] = 0
 module types_tb.u_c
   net clk [0:0] = 0
-  net n [0:0] = (null)
+  net n [0:0] = 11111111111111111111111111111110
   net bt [0:0] = 0
   net up [2:5] = U01-
   net io [0:0] = U
-  net m [0:0] = (null)
+  net m [0:0] = 00000000000000000000000000000000
   net f [0:0] = 0
   net bv [3:0] = 0000
   net dn [10:7] = UUUU
 module types_tb.u_c.g_for(0)
-  net gf [0:0] = (null)
+  net gf [0:0] = 00000000000000000000000000000000
 module types_tb.u_c.g_for(1)
-  net gf [0:0] = (null)
+  net gf [0:0] = 00000000000000000000000000000001
 module types_tb.u_c.g_if
 module types_tb.e0
   net a [0:0] = 0
@@ -1208,25 +1212,25 @@ module types_tb.e0
 10 ns: io = W
 10 ns: up = HLWZ
 10 ns: dn = X0-1
-10 ns: cnt = (null)
+10 ns: cnt = 00000000000000000000000000000001
 10 ns: bev = 0
-15 ns: flag = 0
+15 ns: flag = 1
 15 ns: b = 1
 15 ns: bv = 1001
 15 ns: io = H
 15 ns: up = LWZH
 15 ns: dn = HLWZ
-15 ns: cnt = (null)
+15 ns: cnt = 00000000000000000000000000000010
 15 ns: bev = 0
-20 ns: flag = 0
+20 ns: flag = 1
 20 ns: b = 1
 20 ns: bv = 1001
 20 ns: io = 0
 20 ns: up = LWZH
 20 ns: dn = HLWZ
-20 ns: cnt = (null)
+20 ns: cnt = 00000000000000000000000000000010
 20 ns: bev = 0
-end of simulation at 30 ns
+end of simulation at 25 ns
 )");
 }
 }  // namespace

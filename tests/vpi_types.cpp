@@ -67,9 +67,28 @@ void show(vpiHandle top) {
   vpi_printf("%d ns: bev = %s\n", now_ns(), bin(find_in(top, "bev")));
 }
 
+PLI_INT32 on_sync(s_cb_data*);
+
+// A read-write callback (writes are refused in a read-only one) fires once;
+// registered again from its own routine with no delay, it fires at the end
+// of the next time step.
+void at_next_step_end() {
+  s_cb_data cb{};
+  cb.reason = cbReadWriteSynch;
+  cb.cb_rtn = on_sync;
+  vpi_register_cb(&cb);
+}
+
+// The writes of 10 ns make a delta cycle, after which the time step ends
+// again: each time is looked at once, at its first end.
+PLI_INT32 last_seen = -1;
+
 PLI_INT32 on_sync(s_cb_data*) {
+  at_next_step_end();
   vpiHandle top = root();
   PLI_INT32 t = now_ns();
+  if (t == last_seen) return 0;
+  last_seen = t;
   if (t == 10) {
     for (const written& w : writes) {
       s_vpi_value v{};
@@ -86,10 +105,7 @@ PLI_INT32 on_sync(s_cb_data*) {
 
 PLI_INT32 end_of_compile(s_cb_data*) {
   walk(root());
-  s_cb_data cb{};
-  cb.reason = cbReadOnlySynch;
-  cb.cb_rtn = on_sync;
-  vpi_register_cb(&cb);
+  at_next_step_end();
   return 0;
 }
 
