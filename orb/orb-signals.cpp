@@ -1863,3 +1863,28 @@ void __tarn_signal_guard_dependence(tarn_signal_ptr sig) {
 }
 
 }  // extern "C"
+
+// The change list of the waveform writers.
+namespace orb::signals {
+
+change_list changes{};
+
+namespace {
+int32_t nbr_watched = 0;  // the room of the table
+}  // namespace
+
+void watch_changes(tarn_signal_ptr sig) {
+  // With the list empty, an armed signal is not on it: each watched signal
+  // is appended at most once until the list is emptied.
+  if (changes.count != 0) internal_error("watch_changes");
+  if (sig->flags.dump_watch) return;
+  sig->flags.dump_watch = 1;
+  nbr_watched++;
+  void* p = std::realloc(changes.table, sizeof(tarn_signal_ptr) * static_cast<size_t>(nbr_watched));
+  if (p == nullptr) out_of_memory();
+  changes.table = static_cast<tarn_signal_ptr*>(p);
+}
+
+void add_changes_reader() { changes.readers++; }
+
+}  // namespace orb::signals

@@ -35,6 +35,8 @@ struct tarn_signal_flags {
   uint8_t order_state : 3;
   uint8_t unused : 1;
   uint8_t cycle_event : 1;
+  // Armed for the change list of the waveform writers (below).
+  uint8_t dump_watch : 1;
 };
 static_assert(sizeof(tarn_signal_flags) == 1);
 
@@ -326,6 +328,33 @@ extern update_chains chains;
   chains.clear_list = sig;
 }
 
+// The change list of the waveform writers: the signals they dump whose
+// events came since the list was last emptied, each once. A watched signal
+// is armed (`flags.dump_watch`) or on the list: its first event disarms it
+// and appends it, and emptying the list re-arms what it held. So a cycle
+// hook finds every dumped signal that changed since its last call on the
+// list, without testing the others. The table has room for every watched
+// signal.
+struct change_list {
+  tarn_signal_ptr* table;
+  int32_t count;
+  int32_t readers;  // the cycle hooks that read it
+  int32_t reads;    // how many of them read it since it was emptied
+};
+extern change_list changes;
+
+// Arms `sig` and makes room for it; before the simulation starts.
+void watch_changes(tarn_signal_ptr sig);
+// A cycle hook that reads the list: it calls changes_read() when done, and
+// the list is emptied when every reader has read it.
+void add_changes_reader();
+inline void changes_read() {
+  if (++changes.reads < changes.readers) return;
+  changes.reads = 0;
+  for (int32_t i = 0; i < changes.count; i++) changes.table[i]->flags.dump_watch = 1;
+  changes.count = 0;
+}
+
 // An effective value different from the current one: the event, and the
 // resumption of the processes sensitive to the signal.
 [[gnu::always_inline]] inline void apply_event(tarn_signal_ptr sig, value_union val) {
@@ -333,6 +362,10 @@ extern update_chains chains;
   sig->value = val;
   sig->event = true;
   sig->last_event = __tarn_now;
+  if (sig->flags.dump_watch) [[unlikely]] {
+    sig->flags.dump_watch = 0;
+    changes.table[changes.count++] = sig;
+  }
   sig->flags.cycle_event = 1;
   if (process_type* const* procs = sig->event_processes) [[likely]] {
     for (; *procs != nullptr; procs++) processes::resume_process(**procs);

@@ -1,9 +1,13 @@
 #include "orb-vcd.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <new>
 
 #include "orb-astdio.hpp"
@@ -13,6 +17,7 @@
 #include "orb-processes.hpp"
 #include "orb-rtis_addr.hpp"
 #include "orb-rtis_types.hpp"
+#include "orb-signal_map.hpp"
 #include "orb-tables.hpp"
 #include "orb-vstrings.hpp"
 
@@ -42,17 +47,163 @@ class vcd_io_simple final : public vcd_io_handler {
   FILE* stream_;
 };
 
+// The width of the fixed-size copies of short texts (at most 10 bytes):
+// one vector register of the 64-bit build, three words of the 32-bit one.
+constexpr size_t copy_width = sizeof(void*) == 8 ? 16 : 12;
+// A value line's end (a space, 8 code digits, a line feed) and the high
+// part of a time (up to 10 digits).
+static_assert(copy_width >= 10);
+
+// What the cycle output needs of one variable, made once when the
+// definitions are written: where its values are and the fixed end of its
+// value line (the space before a vector's code, the code, the line feed).
+struct var_out {
+  const tarn_signal_ptr* signals;
+  uint32_t len;
+  vcd_var_kind kind;
+  // Where in each signal record the dumped value is: the effective or the
+  // driving value.
+  uint8_t value_offset;
+  uint8_t tail_len;
+  char tail[copy_width];  // copied whole: the buffer keeps room for it
+};
+static_assert(offsetof(tarn_signal, value) == 0 && offsetof(tarn_signal, driving_value) < 256);
+
+// Variables of one word of the set of changed variables.
+struct var_marks {
+  uint32_t word;
+  bit_word bits;
+};
+constexpr uint32_t end_marks = UINT32_MAX;
+
+struct driving_element {
+  const tarn_signal* sig;
+  var_marks marks;
+};
+
+// The text gathered for the handler. It is handed over when the next piece
+// might not fit; at the end of every hook when the file is the standard
+// output, so that what others write there between the hooks (the time
+// display, statistics) keeps its place among the lines; before an error
+// line of the hierarchy walk; and before the file is closed, on every
+// ending. Within the file the bytes keep the order they were written in.
+struct out_buffer {
+  char* text = nullptr;
+  uint32_t len = 0;
+  uint32_t size = 0;  // what may be filled; `slack` more bytes follow
+};
+constexpr uint32_t buffer_size = 64 * 1024;
+// Room for the fixed-size copies past the end of a piece.
+constexpr uint32_t slack = 32;
+
+// The time of the last time line split at 10^9 fs: the high part's digits
+// are kept, the low part is written from a table of four digits.
+struct time_image {
+  uint64_t base = 0;  // the high part times 10^9
+  uint32_t hi_len = 0;  // 0 while the high part is 0
+  char hi_text[copy_width] = {};  // copied whole
+};
+constexpr uint64_t time_split = 1000000000;
+
 struct State {
   vcd_io_handler* handler = nullptr;
   bool flag_vcd_date = true;
+  bool to_stdout = false;
   growable_table<verilog_wire_info, 0> vcd_table{32};
+  out_buffer buf;
+  time_image time;
+  // Per variable of vcd_table, in its order.
+  var_out* vars = nullptr;
+  // The room made at the start of a time: the time line and every value
+  // line at their longest, with the slack. The buffer is made larger than
+  // that, so the lines of one time never need more.
+  uint32_t cycle_room = 0;
+  // The effective-value variables of each watched signal, as bits of the
+  // set below: the watch map gives the index in watch_marks of the first
+  // word, the others follow up to the end mark (the table starts with one,
+  // so no signal gets 0).
+  signal_map watch;
+  var_marks* watch_marks = nullptr;
+  // The elements of the driving-value variables with their variable: they
+  // follow activity, which the change list does not carry, and are tested
+  // each time.
+  driving_element* driving = nullptr;
+  driving_element* driving_end = nullptr;
+  // The variables to write at the current time: their bits, and the
+  // indexes of the words that hold one, each once.
+  bit_word* changed = nullptr;
+  uint32_t* changed_words = nullptr;
   bool window_open = false;  // --dump-start: the first time was written
 } st;
 
 constexpr char std_logic_chars[] = "UX01ZWLH-";
 
-void vcd_put(const char* text) { st.handler->vcd_put(text, static_cast<uint32_t>(std::strlen(text))); }
-void vcd_putc(char c) { st.handler->vcd_putc(c); }
+// The character of each std_logic position; "?" beyond the nine.
+struct char_table {
+  char c[256];
+};
+constexpr char_table make_std_logic_table() {
+  char_table t{};
+  for (int i = 0; i < 256; i++) t.c[i] = i <= 8 ? std_logic_chars[i] : '?';
+  return t;
+}
+constexpr char_table std_logic_table = make_std_logic_table();
+
+// The four digits of 0 to 9999, one after the other.
+struct digit_table {
+  char d[4 * 10000];
+  const char* of(uint32_t group) const { return d + 4 * group; }
+};
+constexpr digit_table make_digit_table() {
+  digit_table t{};
+  for (int i = 0; i < 10000; i++) {
+    t.d[4 * i] = static_cast<char>('0' + i / 1000);
+    t.d[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
+    t.d[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+    t.d[4 * i + 3] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}
+constexpr digit_table digits4 = make_digit_table();
+
+void flush() {
+  if (st.buf.len == 0) return;
+  st.handler->vcd_put(st.buf.text, st.buf.len);
+  st.buf.len = 0;
+}
+
+// The end of a hook: the standard output gets the hook's text at once.
+void end_of_hook() {
+  if (st.to_stdout) flush();
+}
+
+void allocate_buffer(uint32_t size) {
+  flush();
+  std::free(st.buf.text);
+  st.buf.text = static_cast<char*>(std::malloc(size + slack));
+  if (st.buf.text == nullptr) out_of_memory();
+  st.buf.size = size;
+}
+
+// Room for `n` more bytes (and the slack) in the buffer.
+inline void room(uint32_t n) {
+  if (st.buf.len + n > st.buf.size) flush();
+}
+
+void vcd_put(const char* text, uint32_t len) {
+  room(len);
+  if (len > st.buf.size) {
+    st.handler->vcd_put(text, len);
+    return;
+  }
+  std::memcpy(st.buf.text + st.buf.len, text, len);
+  st.buf.len += len;
+}
+void vcd_put(const char* text) { vcd_put(text, static_cast<uint32_t>(std::strlen(text))); }
+void vcd_putc(char c) {
+  room(1);
+  st.buf.text[st.buf.len++] = c;
+}
 void vcd_newline() { vcd_putc('\n'); }
 void vcd_putline(const char* text) {
   vcd_put(text);
@@ -63,27 +214,29 @@ void vcd_put_end() { vcd_putline("$end"); }
 void vcd_put_i32(int32_t v) {
   char buf[12];
   int32_t first = vstrings::to_string(buf, 12, v);
-  st.handler->vcd_put(buf + first, static_cast<uint32_t>(12 - first));
+  vcd_put(buf + first, static_cast<uint32_t>(12 - first));
 }
 
-[[gnu::always_inline]] inline void vcd_put_i64(int64_t v) {
+void vcd_put_i64(int64_t v) {
   char buf[21];
   int32_t first = vstrings::to_string(buf, 21, v);
-  st.handler->vcd_put(buf + first, static_cast<uint32_t>(21 - first));
+  vcd_put(buf + first, static_cast<uint32_t>(21 - first));
 }
 
 void vcd_put_name(const vhpiHandleT& obj) {
   char name[128];
   uint32_t len = vhpi_get_str(vhpiNameP, obj, name, sizeof name);
-  st.handler->vcd_put(name, len < sizeof name ? len : sizeof name);
+  vcd_put(name, len < sizeof name ? len : sizeof name);
 }
 
 void vcd_put_idcode(int32_t n) {
   char code[8];
-  st.handler->vcd_put(code, idcode(n, code));
+  vcd_put(code, idcode(n, code));
 }
 
+// The line goes to the standard output after what the walk wrote.
 void avhpi_error() {
+  flush();
   astdio::put("Vcd.Avhpi_Error!");
   astdio::new_line();
 }
@@ -112,48 +265,54 @@ vcd_var_kind array_kind(tarn_rti_access rti) {
   }
 }
 
-const value_union& value_of(const tarn_signal* s, vcd_value_kind k) {
-  return k == VCD_EFFECTIVE ? s->value : s->driving_value;
-}
-
-void put_std_logic(uint8_t pos) { vcd_putc(pos <= 8 ? std_logic_chars[pos] : '?'); }
-
-// Inlined in the cycle output, which calls it per changed variable.
-[[gnu::always_inline]] inline void vcd_put_var(int32_t n) {
-  const verilog_wire_info& w = st.vcd_table[n];
-  uint32_t len = element_count(w);
+// The value line of a variable at p, which has room for it; returns the
+// end of the line. (The build lets any store alias any load: the loops keep
+// what they read in locals.)
+[[gnu::always_inline]] inline char* put_var(char* p, const var_out& w) {
+  const uint8_t off = w.value_offset;
+  const tarn_signal_ptr* sigs = w.signals;
+  // The first byte of a value is its low-order byte.
+  auto byte = [off](const tarn_signal* s) { return reinterpret_cast<const uint8_t*>(s)[off]; };
+  if (w.kind == VCD_STDLOGIC) [[likely]] {  // the most common by far
+    *p = std_logic_table.c[byte(sigs[0])];
+    std::memcpy(p + 1, w.tail, sizeof w.tail);
+    return p + 1 + w.tail_len;
+  }
   switch (w.kind) {
     case VCD_BOOL:
     case VCD_BIT:
-      vcd_putc(value_of(w.signals[0], w.value_kind).b2 != 0 ? '1' : '0');
-      break;
-    case VCD_STDLOGIC:
-      put_std_logic(value_of(w.signals[0], w.value_kind).e8);
+      *p++ = byte(sigs[0]) != 0 ? '1' : '0';
       break;
     case VCD_INTEGER32: {
-      auto v = static_cast<uint32_t>(value_of(w.signals[0], w.value_kind).i32);
-      vcd_putc('b');
+      int32_t i32;
+      std::memcpy(&i32, reinterpret_cast<const char*>(sigs[0]) + off, sizeof i32);
+      auto v = static_cast<uint32_t>(i32);
+      *p++ = 'b';
       int top = 31;
       while (top > 0 && ((v >> top) & 1) == 0) top--;
-      for (int i = top; i >= 0; i--) vcd_putc((v >> i) & 1 ? '1' : '0');
-      vcd_putc(' ');
+      for (int i = top; i >= 0; i--) *p++ = (v >> i) & 1 ? '1' : '0';
       break;
     }
-    case VCD_BITVECTOR:
-      vcd_putc('b');
-      for (uint32_t i = 0; i < len; i++) vcd_putc(value_of(w.signals[i], w.value_kind).b2 ? '1' : '0');
-      vcd_putc(' ');
+    case VCD_BITVECTOR: {
+      *p++ = 'b';
+      const uint32_t len = w.len;
+      for (uint32_t i = 0; i < len; i++) p[i] = byte(sigs[i]) != 0 ? '1' : '0';
+      p += len;
       break;
-    case VCD_STDLOGIC_VECTOR:
-      vcd_putc('b');
-      for (uint32_t i = 0; i < len; i++) put_std_logic(value_of(w.signals[i], w.value_kind).e8);
-      vcd_putc(' ');
+    }
+    case VCD_STDLOGIC_VECTOR: {
+      *p++ = 'b';
+      const uint32_t len = w.len;
+      for (uint32_t i = 0; i < len; i++) p[i] = std_logic_table.c[byte(sigs[i])];
+      p += len;
       break;
+    }
+    case VCD_STDLOGIC:
     case VCD_BAD:
       break;
   }
-  vcd_put_idcode(n);
-  vcd_newline();
+  std::memcpy(p, w.tail, sizeof w.tail);
+  return p + w.tail_len;
 }
 
 void put_var_declaration(const vhpiHandleT& decl, const verilog_wire_info& info, int32_t n) {
@@ -226,13 +385,123 @@ void put_scope(const vhpiHandleT& sub) {
   vcd_put_end();
 }
 
+// "#", the decimal time, a line feed; the buffer has room for it.
+[[gnu::always_inline]] inline void put_time_line(tarn_time t) {
+  time_image& ti = st.time;
+  auto u = static_cast<uint64_t>(t);
+  if (u - ti.base >= time_split) [[unlikely]] {  // also below the base
+    if (t < 0) {  // not a time the loop gives; written in full
+      vcd_putc('#');
+      vcd_put_i64(t);
+      vcd_putc('\n');
+      return;
+    }
+    uint64_t hi = u / time_split;
+    ti.base = hi * time_split;
+    ti.hi_len = 0;
+    if (hi != 0) {
+      char text[21];
+      int32_t first = vstrings::to_string(text, 21, static_cast<int64_t>(hi));
+      ti.hi_len = static_cast<uint32_t>(21 - first);
+      std::memcpy(ti.hi_text, text + first, ti.hi_len);
+    }
+  }
+  auto lo = static_cast<uint32_t>(u - ti.base);
+  char* p = st.buf.text + st.buf.len;
+  *p++ = '#';
+  const uint32_t top = lo / 100000000, rest = lo - top * 100000000;
+  const uint32_t mid = rest / 10000, low = rest - mid * 10000;
+  if (ti.hi_len != 0 || top != 0) [[likely]] {
+    std::memcpy(p, ti.hi_text, sizeof ti.hi_text);
+    p += ti.hi_len;
+    *p++ = static_cast<char>('0' + top);
+    std::memcpy(p, digits4.of(mid), 4);
+    std::memcpy(p + 4, digits4.of(low), 4);
+    p += 8;
+  } else {
+    // Below 10^8 fs: the digits from the first that is not 0 (four are
+    // copied, from within the table, and the pointer moves past n).
+    uint32_t group = mid != 0 ? mid : low;
+    uint32_t n = group >= 1000 ? 4 : group >= 100 ? 3 : group >= 10 ? 2 : 1;
+    std::memcpy(p, digits4.of(group) + 4 - n, 4);
+    p += n;
+    if (mid != 0) {
+      std::memcpy(p, digits4.of(low), 4);
+      p += 4;
+    }
+  }
+  *p++ = '\n';
+  st.buf.len = static_cast<uint32_t>(p - st.buf.text);
+}
+
+// The value lines of the marked variables in table order, each once; the
+// set is left empty.
+void put_changed(uint32_t nbr_words) {
+  bit_word* const changed = st.changed;
+  uint32_t* const words = st.changed_words;
+  const var_out* const vars = st.vars;
+  if (nbr_words > 1) sort_words(words, nbr_words);
+  char* p = st.buf.text + st.buf.len;
+  for (uint32_t k = 0; k < nbr_words; k++) {
+    const uint32_t wi = words[k];
+    bit_word word = changed[wi];
+    changed[wi] = 0;
+    do {
+      const uint32_t n = wi * word_bits + static_cast<uint32_t>(std::countr_zero(word));
+      word &= word - 1;
+      p = put_var(p, vars[n]);
+    } while (word != 0);
+  }
+  st.buf.len = static_cast<uint32_t>(p - st.buf.text);
+}
+
+// Every variable, in table order (the initial values).
+[[gnu::noinline, gnu::cold]] void put_all() {
+  const int32_t nbr_vars = st.vcd_table.count();
+  char* p = st.buf.text + st.buf.len;
+  for (int32_t n = 0; n < nbr_vars; n++) p = put_var(p, st.vars[n]);
+  st.buf.len = static_cast<uint32_t>(p - st.buf.text);
+}
+
+// Hot path. The variables written at t are those with an element whose
+// last event (effective value) or last activity (driving value) is at t.
+// Every signal that had an event since the previous call is on the change
+// list, so the effective-value variables are found from it; the test on
+// the time drops any whose event was at an earlier time without a call.
+// The elements of the driving-value variables are tested one by one. The
+// buffer has room for every line of the time.
 void vcd_cycle() {
-  vcd_putc('#');
-  vcd_put_i64(processes::cycle_time);
-  vcd_newline();
-  bool all = processes::cycle_time == 0;
-  for (int32_t n = 0; n <= st.vcd_table.last(); n++)
-    if (all || verilog_wire_changed(st.vcd_table[n], processes::cycle_time)) vcd_put_var(n);
+  const tarn_time t = processes::cycle_time;
+  room(st.cycle_room);
+  put_time_line(t);
+  if (t == 0) [[unlikely]] {
+    put_all();
+  } else {
+    bit_word* const changed = st.changed;
+    uint32_t* const words = st.changed_words;
+    uint32_t nbr_words = 0;
+    const tarn_signal_ptr* const list = signals::changes.table;
+    const int32_t count = signals::changes.count;
+    const var_marks* const watch_marks = st.watch_marks;
+    const signal_map watch = st.watch;  // in registers: the stores below could alias it
+    for (int32_t i = 0; i < count; i++) {
+      const tarn_signal* sig = list[i];
+      if (sig->last_event != t) continue;
+      // 0 when watched by another writer only: it holds the end mark.
+      for (const var_marks* m = watch_marks + watch.find(sig); m->word != end_marks; m++) {
+        if (changed[m->word] == 0) words[nbr_words++] = m->word;
+        changed[m->word] |= m->bits;
+      }
+    }
+    for (const driving_element *d = st.driving, *end = st.driving_end; d != end; d++)
+      if (d->sig->last_active == t) {
+        if (changed[d->marks.word] == 0) words[nbr_words++] = d->marks.word;
+        changed[d->marks.word] |= d->marks.bits;
+      }
+    if (nbr_words != 0) put_changed(nbr_words);
+  }
+  signals::changes_read();
+  end_of_hook();
 }
 
 // The cycle hook with --dump-start: nothing before the start; the first
@@ -243,20 +512,112 @@ void vcd_window_cycle() {
     vcd_cycle();
     return;
   }
-  if (!dump_select::in_window(processes::cycle_time)) return;
-  st.window_open = true;
-  vcd_putc('#');
-  vcd_put_i64(processes::cycle_time);
-  vcd_newline();
-  vcd_putline("$dumpvars");
-  for (int32_t n = 0; n <= st.vcd_table.last(); n++) vcd_put_var(n);
-  vcd_put_end();
+  const tarn_time t = processes::cycle_time;
+  if (dump_select::in_window(t)) {
+    st.window_open = true;
+    room(st.cycle_room);
+    put_time_line(t);
+    vcd_putline("$dumpvars");
+    room(st.cycle_room);
+    put_all();
+    vcd_put_end();
+  }
+  // The change list is emptied once each of its readers has read it.
+  signals::changes_read();
+  end_of_hook();
+}
+
+// The per-variable records of the cycle output and the watch of the
+// signals of the effective-value variables, once the table is complete.
+void prepare_cycle_output() {
+  const int32_t nbr_vars = st.vcd_table.count();
+  st.vars = static_cast<var_out*>(std::calloc(static_cast<size_t>(nbr_vars) + 1, sizeof(var_out)));
+  const size_t nbr_words = static_cast<size_t>(nbr_vars) / word_bits + 1;
+  st.changed = static_cast<bit_word*>(std::calloc(nbr_words, sizeof(bit_word)));
+  st.changed_words = static_cast<uint32_t*>(std::malloc(nbr_words * sizeof(uint32_t)));
+  if (st.vars == nullptr || st.changed == nullptr || st.changed_words == nullptr) out_of_memory();
+  uint64_t all = 32 + slack;
+  size_t nbr_elements = 0, nbr_driving = 0;
+  for (int32_t n = 0; n < nbr_vars; n++) {
+    const verilog_wire_info& info = st.vcd_table[n];
+    var_out& w = st.vars[n];
+    w.signals = info.signals;
+    w.len = element_count(info);
+    w.kind = info.kind;
+    w.value_offset = info.value_kind == VCD_EFFECTIVE ? offsetof(tarn_signal, value)
+                                                       : offsetof(tarn_signal, driving_value);
+    uint32_t len = 0;
+    if (info.kind != VCD_BOOL && info.kind != VCD_BIT && info.kind != VCD_STDLOGIC) w.tail[len++] = ' ';
+    len += idcode(n, w.tail + len);
+    w.tail[len++] = '\n';
+    w.tail_len = static_cast<uint8_t>(len);
+    uint32_t line = (info.kind == VCD_INTEGER32 ? 33 : 1 + w.len) + len;
+    all += line;
+    if (info.value_kind == VCD_DRIVING)
+      nbr_driving += w.len;
+    else
+      nbr_elements += w.len;
+  }
+  st.driving = static_cast<driving_element*>(std::malloc(sizeof(driving_element) * (nbr_driving + 1)));
+  if (st.driving == nullptr) out_of_memory();
+  st.driving_end = st.driving;
+  for (int32_t n = 0; n < nbr_vars; n++) {
+    const var_out& w = st.vars[n];
+    if (w.value_offset == offsetof(tarn_signal, value)) continue;
+    auto u = static_cast<uint32_t>(n);
+    for (uint32_t i = 0; i < w.len; i++)
+      *st.driving_end++ = {w.signals[i], {u / word_bits, bit_word{1} << (u % word_bits)}};
+  }
+  if (all > UINT32_MAX - buffer_size - slack) out_of_memory();
+  st.cycle_room = static_cast<uint32_t>(all);
+  if (st.cycle_room > buffer_size / 2) allocate_buffer(st.cycle_room + buffer_size);
+
+  // The pairs (signal, variable) of the effective-value variables, sorted by
+  // signal then variable: one watch entry per distinct signal.
+  struct pair {
+    tarn_signal_ptr sig;
+    int32_t var;
+  };
+  auto* pairs = static_cast<pair*>(std::malloc(sizeof(pair) * (nbr_elements + 1)));
+  // At most one word per pair and an end mark per signal, and the first.
+  st.watch_marks = static_cast<var_marks*>(std::malloc(sizeof(var_marks) * (2 * nbr_elements + 2)));
+  if (pairs == nullptr || st.watch_marks == nullptr) out_of_memory();
+  size_t np = 0;
+  for (int32_t n = 0; n < nbr_vars; n++) {
+    const var_out& w = st.vars[n];
+    if (w.value_offset != offsetof(tarn_signal, value)) continue;
+    for (uint32_t i = 0; i < w.len; i++) pairs[np++] = {w.signals[i], n};
+  }
+  std::sort(pairs, pairs + np, [](const pair& a, const pair& b) {
+    return a.sig != b.sig ? std::less<tarn_signal_ptr>()(a.sig, b.sig) : a.var < b.var;
+  });
+  st.watch.init(static_cast<int32_t>(np));
+  var_marks* m = st.watch_marks;
+  int32_t nm = 0;
+  m[nm++] = {end_marks, 0};
+  for (size_t i = 0; i < np; i++) {
+    auto var = static_cast<uint32_t>(pairs[i].var);
+    bool first = i == 0 || pairs[i].sig != pairs[i - 1].sig;
+    if (first) {
+      if (i != 0) m[nm++] = {end_marks, 0};
+      st.watch.insert(pairs[i].sig, nm);
+      signals::watch_changes(pairs[i].sig);
+    }
+    // The variables of a signal come in increasing order.
+    if (first || m[nm - 1].word != var / word_bits) m[nm++] = {var / word_bits, 0};
+    m[nm - 1].bits |= bit_word{1} << (var % word_bits);
+  }
+  m[nm++] = {end_marks, 0};
+  std::free(pairs);
+  signals::add_changes_reader();
 }
 
 // The output closed at exit when the finish hooks did not run, so that no
 // ending loses the end of the file.
 void close_at_exit() {
-  if (st.handler != nullptr) st.handler->vcd_close();
+  if (st.handler == nullptr) return;
+  if (st.handler->is_open()) flush();
+  st.handler->vcd_close();
 }
 
 bool vcd_option(const char* opt) {
@@ -278,6 +639,7 @@ bool vcd_option(const char* opt) {
   if (h == nullptr) out_of_memory();
   h->file_name = f == __tarn_get_stdout() ? errors::standard_output : name;
   set_handler(h);
+  st.to_stdout = f == __tarn_get_stdout();
   return true;
 }
 
@@ -303,6 +665,7 @@ void vcd_init() {
   vcd_putline("$timescale");
   vcd_putline("  1 fs");
   vcd_put_end();
+  end_of_hook();
 }
 
 void vcd_start() {
@@ -313,12 +676,15 @@ void vcd_start() {
   vcd_put_hierarchy(root);
   vcd_put("$enddefinitions ");
   vcd_put_end();
+  prepare_cycle_output();
   hooks::register_cycle_hook(dump_select::has_window() ? vcd_window_cycle : vcd_cycle);
+  end_of_hook();
 }
 
 // Reported with the other outputs' errors once every output is finished.
 void vcd_end() {
   if (st.handler == nullptr || !st.handler->is_open()) return;
+  flush();
   if (!st.handler->vcd_close()) errors::write_error(st.handler->file_name);
 }
 }  // namespace
@@ -329,6 +695,7 @@ vcd_io_handler* current_handler() { return st.handler; }
 
 void set_handler(vcd_io_handler* h) {
   st.handler = h;
+  allocate_buffer(buffer_size);
   std::atexit(close_at_exit);
 }
 

@@ -1,5 +1,6 @@
 #include "orb-waves.hpp"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "orb-rtis_addr.hpp"
 #include "orb-rtis_types.hpp"
 #include "orb-rtis_utils.hpp"
+#include "orb-signal_map.hpp"
 #include "orb-signals.hpp"
 #include "orb-tables.hpp"
 
@@ -30,6 +32,34 @@ struct type_node {
 struct header_type {
   char name[4];
   int32_t pos;
+};
+
+// The cycle records after the first, gathered in a buffer and handed to
+// the stream in blocks. The buffer is handed over when the next record
+// might not fit; at the end of every record when the stream is the
+// standard output, so that what others write there between the cycle hooks
+// (the time display) keeps its place; and before anything else is written
+// to the stream, at its end or its close on any ending. The other sections
+// go to the stream directly, so that the bytes counted when a section
+// starts are its position.
+constexpr uint32_t cycle_buffer_size = 64 * 1024;
+// The longest record parts: a time step, and a change (index step and the
+// longest value).
+constexpr uint32_t max_step = 10, max_change = 5 + 10;
+
+struct cycle_output {
+  uint8_t* text = nullptr;
+  uint32_t len = 0;
+  uint32_t size = 0;
+  // The room made before a record: the record with every dumped signal at
+  // its longest. The buffer is made larger than that.
+  uint32_t record_room = 0;
+  // The number of each dumped signal.
+  signal_map numbers;
+  // The numbers to write in the current record: their bits, and the
+  // indexes of the words that hold one, each once.
+  bit_word* changed = nullptr;
+  uint32_t* changed_words = nullptr;
 };
 
 struct State {
@@ -54,6 +84,8 @@ struct State {
   uint64_t position_limit = INT32_MAX;
   bool position_overflow = false;
   bool snapshot_written = false;  // the directory has sections to list
+  bool to_stdout = false;
+  cycle_output cyc;
   bool window_open = false;  // --dump-start: the snapshot was written
 } st;
 
@@ -775,44 +807,179 @@ void write_snapshot() {
   put_marker("ESN");
 }
 
-// Hot path: one bit test per dumped signal; only changed signals are
-// written, as index steps from the previous one.
-void wave_cycle() {
-  if (!st.in_cyc) {
-    wave_section("CYC");
-    put_fixed64(processes::cycle_time);
-    st.in_cyc = true;
-  } else {
-    put_lsleb128(processes::cycle_time - st.wave_time);
-  }
+// The first record, with the time in full: every dumped signal's bit is
+// tested, since the change list holds only what changed after it was
+// armed.
+void write_first_cycle() {
+  wave_section("CYC");
+  put_fixed64(processes::cycle_time);
+  st.in_cyc = true;
   st.wave_time = processes::cycle_time;
   int32_t prev = 0;
-  tarn_signal_ptr* dump = st.dump_table.table;
-  int32_t count = st.dump_table.count();
-  for (int32_t i = 0; i < count; i++) {
-    tarn_signal_ptr sig = dump[i];
+  for (int32_t n = 1; n <= st.dump_table.last(); n++) {
+    tarn_signal_ptr sig = st.dump_table[n];
     if (sig->flags.cycle_event == 0) continue;
-    put_uleb128(static_cast<uint32_t>(i + 1 - prev));
-    prev = i + 1;
+    put_uleb128(static_cast<uint32_t>(n - prev));
+    prev = n;
     write_signal_value(sig);
     sig->flags.cycle_event = 0;
   }
   put_byte(0);
 }
 
+void flush_cycles() {
+  if (st.cyc.len == 0) return;
+  put_bytes(st.cyc.text, st.cyc.len);
+  st.cyc.len = 0;
+}
+
+inline void cycle_room(uint32_t n) {
+  if (st.cyc.len + n > st.cyc.size) flush_cycles();
+}
+
+// The encodings of the records, at p (which has room); each returns the
+// end of what it wrote.
+inline uint8_t* buf_uleb128(uint8_t* p, uint32_t v) {
+  while (v >= 0x80) {
+    *p++ = static_cast<uint8_t>(v | 0x80);
+    v >>= 7;
+  }
+  *p++ = static_cast<uint8_t>(v);
+  return p;
+}
+
+inline uint8_t* buf_lsleb128(uint8_t* p, int64_t v) {
+  for (;;) {
+    auto byte = static_cast<uint8_t>(v & 0x7f);
+    v >>= 7;  // arithmetic shift: the sign is kept
+    if ((v == 0 && (byte & 0x40) == 0) || (v == -1 && (byte & 0x40) != 0)) {
+      *p++ = byte;
+      return p;
+    }
+    *p++ = byte | 0x80;
+  }
+}
+
+inline uint8_t* buf_value(uint8_t* p, const tarn_signal* sig) {
+  const value_union v = sig->value;
+  switch (sig->mode) {
+    case MODE_B2: *p++ = v.b2; break;
+    case MODE_E8: *p++ = v.e8; break;
+    case MODE_E32: p = buf_uleb128(p, v.e32); break;
+    case MODE_I32: p = buf_lsleb128(p, v.i32); break;
+    case MODE_I64: p = buf_lsleb128(p, v.i64); break;
+    case MODE_F64: {
+      uint64_t bits;
+      std::memcpy(&bits, &v.f64, sizeof bits);
+      for (int i = 0; i < 8; i++) p[i] = static_cast<uint8_t>(bits >> (8 * i));
+      p += 8;
+      break;
+    }
+  }
+  return p;
+}
+
+// The changes of the marked signals in number order; the set is left
+// empty.
+void put_changes(uint32_t nbr_words) {
+  bit_word* const changed = st.cyc.changed;
+  uint32_t* const words = st.cyc.changed_words;
+  tarn_signal_ptr* const dump = st.dump_table.table;  // signal n at n - 1
+  if (nbr_words > 1) sort_words(words, nbr_words);
+  uint8_t* p = st.cyc.text + st.cyc.len;
+  uint32_t prev = 0;
+  for (uint32_t k = 0; k < nbr_words; k++) {
+    const uint32_t wi = words[k];
+    bit_word word = changed[wi];
+    changed[wi] = 0;
+    do {
+      const uint32_t n = wi * word_bits + static_cast<uint32_t>(std::countr_zero(word));
+      word &= word - 1;
+      p = buf_uleb128(p, n - prev);
+      prev = n;
+      p = buf_value(p, dump[n - 1]);
+    } while (word != 0);
+  }
+  st.cyc.len = static_cast<uint32_t>(p - st.cyc.text);
+}
+
+// Hot path. A record holds the dumped signals whose cycle_event bit is set,
+// in number order, and clears the bit. After the first record, every
+// dumped signal that had an event since the previous call is on the change
+// list, so the list is visited instead of the dump table.
+void wave_cycle() {
+  if (!st.in_cyc) [[unlikely]] {
+    write_first_cycle();
+  } else {
+    const tarn_time t = processes::cycle_time;
+    cycle_room(st.cyc.record_room);
+    uint8_t* p = st.cyc.text + st.cyc.len;
+    p = buf_lsleb128(p, t - st.wave_time);
+    st.cyc.len = static_cast<uint32_t>(p - st.cyc.text);
+    st.wave_time = t;
+    bit_word* const changed = st.cyc.changed;
+    uint32_t* const words = st.cyc.changed_words;
+    uint32_t nbr_words = 0;
+    const signal_map numbers = st.cyc.numbers;  // in registers: the stores below could alias it
+    const tarn_signal_ptr* const list = signals::changes.table;
+    const int32_t count = signals::changes.count;
+    // A signal on the list had an event since the previous record: its bit
+    // is set.
+    for (int32_t i = 0; i < count; i++) {
+      tarn_signal_ptr sig = list[i];
+      const int32_t n = numbers.find(sig);
+      if (n == 0) continue;  // watched by another writer only
+      sig->flags.cycle_event = 0;
+      const auto w = static_cast<uint32_t>(n) / word_bits;
+      if (changed[w] == 0) words[nbr_words++] = w;
+      changed[w] |= bit_word{1} << (static_cast<uint32_t>(n) % word_bits);
+    }
+    if (nbr_words != 0) put_changes(nbr_words);
+    st.cyc.text[st.cyc.len++] = 0;
+  }
+  signals::changes_read();
+  if (st.to_stdout) flush_cycles();
+}
+
 // The cycle hook with --dump-start: nothing before the start; the first
 // time step at or after it is the snapshot, and the changes up to it are
-// forgotten, so that the first cycle record holds those of the next one.
+// forgotten, so that the first cycle record (in full) holds those of the
+// next one.
 void wave_window_cycle() {
   if (st.window_open) {
     wave_cycle();
     return;
   }
-  if (!dump_select::in_window(processes::cycle_time)) return;
-  st.window_open = true;
-  write_snapshot();
-  for (int32_t n = 1; n <= st.dump_table.last(); n++) st.dump_table[n]->flags.cycle_event = 0;
-  std::fflush(st.wave_stream);
+  if (dump_select::in_window(processes::cycle_time)) {
+    st.window_open = true;
+    write_snapshot();
+    for (int32_t n = 1; n <= st.dump_table.last(); n++) st.dump_table[n]->flags.cycle_event = 0;
+    std::fflush(st.wave_stream);
+  }
+  // The change list is emptied once each of its readers has read it.
+  signals::changes_read();
+}
+
+// The buffer, the numbers and the watch of the dumped signals, before the
+// first cycle.
+void prepare_cycles() {
+  const int32_t nbr = st.dump_table.count();
+  const size_t nbr_words = static_cast<size_t>(nbr) / word_bits + 1;
+  st.cyc.changed = static_cast<bit_word*>(std::calloc(nbr_words, sizeof(bit_word)));
+  st.cyc.changed_words = static_cast<uint32_t*>(std::malloc(nbr_words * sizeof(uint32_t)));
+  if (st.cyc.changed == nullptr || st.cyc.changed_words == nullptr) out_of_memory();
+  st.cyc.numbers.init(nbr);
+  for (int32_t n = 1; n <= st.dump_table.last(); n++) {
+    st.cyc.numbers.insert(st.dump_table[n], n);
+    signals::watch_changes(st.dump_table[n]);
+  }
+  signals::add_changes_reader();
+  const uint64_t record = max_step + 1 + static_cast<uint64_t>(max_change) * static_cast<uint64_t>(nbr);
+  if (record > UINT32_MAX - cycle_buffer_size) out_of_memory();
+  st.cyc.record_room = static_cast<uint32_t>(record);
+  st.cyc.size = record > cycle_buffer_size / 2 ? st.cyc.record_room + cycle_buffer_size : cycle_buffer_size;
+  st.cyc.text = static_cast<uint8_t*>(std::malloc(st.cyc.size));
+  if (st.cyc.text == nullptr) out_of_memory();
 }
 
 // Closes the stream (the standard output is only flushed); false when not
@@ -831,7 +998,9 @@ bool close_stream() {
 // The file is closed at exit when the finish hooks did not run, so that no
 // ending loses what was written.
 void close_at_exit() {
-  if (st.wave_stream != nullptr) close_stream();
+  if (st.wave_stream == nullptr) return;
+  flush_cycles();
+  close_stream();
 }
 
 const char* output_name() {
@@ -862,6 +1031,7 @@ void wave_init() {
     errors::error_e(st.wave_filename);
   }
   st.wave_stream = f;
+  st.to_stdout = f == __tarn_get_stdout();
   std::atexit(close_at_exit);
 }
 
@@ -884,15 +1054,13 @@ void wave_start() {
   write_known_types();
   write_hierarchy();
   wave_section("EOH");
-  if (dump_select::has_window()) {
-    // The snapshot comes with the window's first time step, if any; the
-    // sections before it are complete and the directory lists them.
-    hooks::register_cycle_hook(wave_window_cycle);
-  } else {
-    write_snapshot();
-    hooks::register_cycle_hook(wave_cycle);
-  }
+  // With --dump-start the snapshot comes with the window's first time step,
+  // if any; the sections before it are complete, and the directory lists
+  // them.
+  if (!dump_select::has_window()) write_snapshot();
   st.snapshot_written = true;
+  prepare_cycles();
+  hooks::register_cycle_hook(dump_select::has_window() ? wave_window_cycle : wave_cycle);
   std::fflush(st.wave_stream);
 }
 
@@ -901,6 +1069,7 @@ void wave_start() {
 // it is only closed.
 void wave_end() {
   if (st.wave_stream == nullptr) return;
+  flush_cycles();
   if (!st.snapshot_written) {
     if (!close_stream()) errors::write_error(output_name());
     return;

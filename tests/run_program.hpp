@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,4 +67,59 @@ inline program_result run_program(const std::string& program, const std::vector<
   unlink(out_path.c_str());
   unlink(err_path.c_str());
   return r;
+}
+
+// As run_program, but the standard output is a pipe, read while the program
+// runs: stdio buffers it fully, as it does for a file, and what is written
+// to it arrives in the order the program hands it to the stream.
+inline program_result run_program_piped(const std::string& program,
+                                        const std::vector<std::string>& args) {
+  char err_path[] = "/tmp/tarn-test-err-XXXXXX";
+  int err_fd = mkstemp(err_path);
+  int fds[2];
+  if (pipe(fds) != 0) return {127, "", "pipe failed"};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], 1);
+    dup2(err_fd, 2);
+    std::vector<char*> argv;
+    std::string argv0 = program;
+    argv.push_back(argv0.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  program_result r;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  close(err_fd);
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  r.err = read_file(err_path);
+  unlink(err_path);
+  return r;
+}
+
+// Byte count and CRC-32 (the checksum of gzip and zlib) of a text.
+struct digest {
+  size_t size;
+  uint32_t crc;
+  bool operator==(const digest&) const = default;
+};
+
+inline digest digest_of(const std::string& text) {
+  auto crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  return {text.size(), static_cast<uint32_t>(crc)};
+}
+
+inline std::ostream& operator<<(std::ostream& o, const digest& d) {
+  return o << d.size << " bytes, crc " << std::hex << d.crc << std::dec;
 }

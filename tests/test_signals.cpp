@@ -704,6 +704,70 @@ TEST(Update, ResolvedSignalWithDisconnectedDrivers) {
   }
 }
 
+// The change list of the waveform writers: a watched signal is appended at
+// its first event only, activity alone does not append it, and the list is
+// emptied (its signals armed again) when every reader has read it.
+TEST(Update, ChangeListHoldsEachWatchedSignalOnceUntilEveryReaderRead) {
+  auto r = run_isolated([] {
+    fresh_kernel();
+    tarn_signal_ptr a = driven_e8(&rti_plain, 0), b = driven_e8(&rti_plain, 0);
+    tarn_signal_ptr c = driven_e8(&rti_plain, 0);
+    sig::order_all_signals();
+    sig::watch_changes(a);
+    sig::watch_changes(b);
+    sig::watch_changes(a);  // watched by a second writer
+    sig::add_changes_reader();
+    sig::add_changes_reader();
+    auto list = [&] {
+      std::string l = " [";
+      for (int32_t i = 0; i < sig::changes.count; i++)
+        l += sig::changes.table[i] == a ? "a" : sig::changes.table[i] == b ? "b" : "?";
+      return l + "]";
+    };
+    std::string out;
+    auto step = [&](tarn_time t, tarn_signal_ptr s, uint8_t v) {
+      __tarn_now = t;
+      __tarn_signal_start_assign_e8(s, 0, v, 0);
+      sig::update_signals();
+    };
+    step(1 * ns, b, 1);
+    step(2 * ns, c, 1);  // not watched
+    step(3 * ns, a, 1);
+    step(4 * ns, b, 2);  // already on the list
+    step(5 * ns, a, 1);  // activity, no event
+    out += list();
+    sig::changes_read();
+    out += list();
+    sig::changes_read();
+    out += list();
+    step(6 * ns, a, 1);
+    step(7 * ns, a, 2);
+    out += list();
+    return out;
+  });
+  EXPECT_EQ(r.text, " [ba] [ba] [] [a]") << r.err;
+}
+
+// Watching is for before the simulation: with signals on the list, a signal
+// armed again could be appended twice.
+TEST(Update, WatchingWithSignalsOnTheChangeListIsAnInternalError) {
+  auto r = run_isolated([] {
+    fresh_kernel();
+    tarn_signal_ptr a = driven_e8(&rti_plain, 0);
+    sig::order_all_signals();
+    sig::watch_changes(a);
+    sig::add_changes_reader();
+    __tarn_now = 1 * ns;
+    __tarn_signal_start_assign_e8(a, 0, 1, 0);
+    sig::update_signals();
+    sig::watch_changes(driven_e8(&rti_plain, 0));
+    return std::string("returned");
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, internal_line("watch_changes"));
+  EXPECT_EQ(r.text, "");
+}
+
 TEST(Update, InternalChecksAcceptHealthyDrivers) {
   auto r = run_isolated([] {
     fresh_kernel();

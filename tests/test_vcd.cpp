@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "orb-signal_map.hpp"
 #include "orb-vcd.hpp"
 #include "run_program.hpp"
 
@@ -80,6 +84,26 @@ TEST(Vcd, GzipFileIsClosedOnEveryEnding) {
   }
 }
 
+// The stop-delta limit ends the program by the fatal path, here at 205 ns:
+// the file, plain or gzip, holds every time written before, as far as the
+// same run to 1 us has them.
+TEST(Vcd, StopDeltaEndingKeepsEverySectionWritten) {
+  const std::string plain = tmp + "sd.vcd", packed = tmp + "sd.vcd.gz", full = tmp + "full.vcd";
+  run_program(TX_TB_EXE, {"--stop-time=1us", "--vcd=" + full, "--vcd-nodate"});
+  const std::string whole = read_file(full);
+  program_result r = run_program(TX_TB_EXE, {"--stop-delta=3", "--vcd=" + plain, "--vcd-nodate"});
+  EXPECT_EQ(r.status, 1);
+  run_program(TX_TB_EXE, {"--stop-delta=3", "--vcdgz=" + packed, "--vcd-nodate"});
+  bool complete = false;
+  const std::string texts[] = {read_file(plain), gunzip(packed, &complete)};
+  EXPECT_TRUE(complete);
+  for (const std::string& text : texts) {
+    ASSERT_LT(text.size(), whole.size());
+    EXPECT_EQ(whole.substr(0, text.size()), text);
+    EXPECT_EQ(whole.substr(text.size(), 11), "#210000000\n");
+  }
+}
+
 TEST(Vcd, StandardOutputStaysOpenForTheStatistics) {
   program_result r = run_program(TX_TB_EXE, {"--stop-time=100ns", "--vcd=-", "--stats"});
   EXPECT_EQ(r.status, 0);
@@ -140,6 +164,133 @@ TEST(Vcd, OutPortsFollowActivityInPortsFollowEvents) {
   text = read_file(file);
   at60 = text.find("#60000000\n");
   EXPECT_EQ(text.substr(at60, text.find("#70000000\n") - at60), "#60000000\n0%\n0)\n");
+}
+
+// Byte count and CRC-32 of the 1 ms dumps of the test bench, taken from the
+// writer as it was before its output was gathered in blocks and its changes
+// found from the kernel's list: every way of writing the dump must still
+// give these bytes. Minimal and no watched activity give the same dump.
+constexpr digest vcd_1ms_all{2863310, 0xd806be4c};
+constexpr digest vcd_1ms_min{2567672, 0xf89d12f7};
+
+TEST(Vcd, OneMillisecondDumpsKeepTheirBytes) {
+  struct Case {
+    const char* activity;
+    digest dump;
+  };
+  const Case cases[] = {{"all", vcd_1ms_all}, {"min", vcd_1ms_min}, {"none", vcd_1ms_min}};
+  const std::string plain = tmp + "1ms.vcd", packed = tmp + "1ms.vcd.gz";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.activity);
+    const std::string act = std::string("--activity=") + c.activity;
+    program_result r =
+        run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--vcd=" + plain, "--vcd-nodate"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(read_file(plain)), c.dump);
+    r = run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--vcdgz=" + packed, "--vcd-nodate"});
+    EXPECT_EQ(r.status, 0);
+    bool complete = false;
+    EXPECT_EQ(digest_of(gunzip(packed, &complete)), c.dump);
+    EXPECT_TRUE(complete);
+    r = run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--vcd=-", "--vcd-nodate"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(r.out), c.dump);
+    r = run_program_piped(TX_TB_EXE, {"--stop-time=1ms", act, "--vcd=-", "--vcd-nodate"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(r.out), c.dump);
+  }
+  // With the date, the same text follows the date section.
+  run_program(TX_TB_EXE, {"--stop-time=1ms", "--vcd=" + plain});
+  std::string text = read_file(plain);
+  size_t end = text.find("\n$end\n");
+  ASSERT_EQ(text.rfind("$date\n  ", 0), 0u);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(digest_of(text.substr(end + 6)), vcd_1ms_min);
+}
+
+// The time of a "Now is T +D" line of --disp-time, in femtoseconds.
+int64_t displayed_time(const std::string& line) {
+  struct Unit {
+    const char* name;
+    int64_t fs;
+  };
+  static const Unit units[] = {{"fs", 1}, {"ps", 1000}, {"ns", 1000000}, {"us", 1000000000},
+                               {"ms", 1000000000000}};
+  size_t digits = std::strlen("Now is ");
+  size_t unit = line.find_first_not_of("0123456789", digits);
+  int64_t v = std::stoll(line.substr(digits, unit - digits));
+  for (const Unit& u : units)
+    if (line.compare(unit, 2, u.name) == 0) return v * u.fs;
+  ADD_FAILURE() << line;
+  return -1;
+}
+
+// Through a pipe, the dump and the time display share the standard output:
+// each time's section comes after the lines of its delta cycles and before
+// the first line of the next time, as the cycle hooks run between them.
+TEST(Vcd, PipeWithTimeDisplayKeepsTheOrderOfLines) {
+  program_result r = run_program_piped(
+      TX_TB_EXE, {"--stop-time=1us", "--vcd=-", "--vcd-nodate", "--disp-time"});
+  EXPECT_EQ(r.status, 0);
+  // The bytes written before the output was gathered in blocks.
+  EXPECT_EQ(digest_of(r.out), (digest{7202, 0xea0597d5}));
+  std::istringstream in(r.out);
+  std::string line;
+  bool defined = false, in_section = false;
+  int64_t shown = -1;  // time of the last "Now is" line
+  int sections = 0;
+  while (std::getline(in, line)) {
+    SCOPED_TRACE(line);
+    if (line.rfind("Now is ", 0) == 0) {
+      EXPECT_TRUE(defined);
+      int64_t t = displayed_time(line);
+      if (in_section) {
+        EXPECT_GT(t, shown);
+      } else {
+        EXPECT_GE(t, shown);
+      }
+      shown = t;
+      in_section = false;
+    } else if (line[0] == '#') {
+      EXPECT_EQ(std::stoll(line.substr(1)), shown);
+      EXPECT_FALSE(in_section);
+      in_section = true;
+      sections++;
+    } else if (!defined) {  // header and definitions
+      defined = line == "$enddefinitions $end";
+    } else {
+      EXPECT_TRUE(in_section);  // a value line
+    }
+  }
+  EXPECT_EQ(sections, 122);
+}
+
+// The map from signal records to numbers of the writers' cycle output,
+// over records laid out as the allocator lays them out: one after the
+// other, at steps of every kind (144 bytes is the record step of the
+// 32-bit build, a Fibonacci number).
+TEST(Vcd, SignalMapFindsEveryRecordAndOnlyThem) {
+  struct Case {
+    size_t step;
+    int32_t count;
+  };
+  const Case cases[] = {{144, 54}, {160, 40}, {16, 1000}, {4096, 300}, {8, 7}, {232, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    std::vector<char> memory(c.step * static_cast<size_t>(c.count + 1));
+    auto record = [&](int32_t i) {
+      return reinterpret_cast<const tarn_signal*>(memory.data() + c.step * static_cast<size_t>(i));
+    };
+    orb::signal_map map;
+    map.init(c.count);
+    for (int32_t i = 0; i < c.count; i++) map.insert(record(i), 2 * i + 1);
+    map.insert(record(0), 99);  // the first number stays
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < c.count; i++) wrong += map.find(record(i)) != 2 * i + 1;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(map.find(record(c.count)), 0);
+    EXPECT_EQ(map.find(nullptr), 0);
+  }
 }
 
 TEST(Vcd, IdentifierCodes) {

@@ -157,6 +157,21 @@ TEST(Vpi, ForcedAndWrittenSignalsReachTheTransmitter) {
                        "end of simulation at 300 ns, reason 12\n");
 }
 
+// What a library writes reaches the waveform writers as any event does:
+// the dump's section of 150 ns holds the written d_in and the forced reset,
+// of the bench (codes " and ') and of uut (codes - and +).
+TEST(Vpi, WrittenValuesShowInTheDumpAtTheirTime) {
+  const std::string file = testing::TempDir() + "port.vcd";
+  program_result r = probe("port", {"--stop-time=300ns", "--vcd=" + file, "--vcd-nodate"});
+  EXPECT_EQ(r.status, 0);
+  std::string text = read_file(file);
+  size_t at150 = text.find("#150000000\n");
+  ASSERT_NE(at150, std::string::npos);
+  std::string section = text.substr(at150, text.find("#160000000\n") - at150);
+  for (const char* line : {"\nb11110000 \"\n", "\n1'\n", "\nb11110000 -\n", "\n1+\n"})
+    EXPECT_NE(section.find(line), std::string::npos) << line << " in " << section;
+}
+
 // Unsupported formats, properties and reasons, and null handles: one
 // diagnostic line each (no prefix) and an empty result; the run goes on.
 TEST(Vpi, UnsupportedRequestsGiveDiagnosticLinesAndEmptyResults) {

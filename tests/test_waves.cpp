@@ -571,6 +571,32 @@ TEST(Waves, ShortRunIsExactlyTheGoldenFile) {
   EXPECT_EQ(read_file(file), read_file(TEST_SOURCE_DIR "/golden/tx_tb-200ns.wave"));
 }
 
+// Byte count and CRC-32 of the 1 ms wave file of the test bench, taken from
+// the writer as it was before its cycle records were gathered in blocks and
+// their signals found from the kernel's list. The file holds events only, so
+// every activity level gives the same bytes.
+TEST(Waves, OneMillisecondFileKeepsItsBytes) {
+  constexpr digest wave_1ms{923231, 0xfce1b9f2};
+  const std::string file = tmp + "1ms.wave";
+  for (const char* activity : {"all", "min", "none"}) {
+    SCOPED_TRACE(activity);
+    const std::string act = std::string("--activity=") + activity;
+    program_result r = run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--wave=" + file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(read_file(file)), wave_1ms);
+    r = run_program(TX_TB_EXE, {"--stop-time=1ms", act, "--wave=-"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(digest_of(r.out), wave_1ms);
+  }
+  // Through a pipe with the time display, the records stay between the
+  // lines of their times. (The same bytes as before, but for the directory
+  // and tail: a pipe has no position to ask, and the positions there are
+  // the bytes counted, where they were -1.)
+  program_result r = run_program_piped(TX_TB_EXE, {"--stop-time=1us", "--wave=-", "--disp-time"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(digest_of(r.out), (digest{5915, 0x613d78d3}));
+}
+
 TEST(Waves, OptionsAndTheirMessages) {
   struct Case {
     std::vector<std::string> args;
@@ -618,11 +644,13 @@ TEST(Waves, EndingsWithoutASimulationEndFinishTheFile) {
     std::vector<std::string> args;
     int status;
     bool cycles;
+    int64_t last_time;  // of the last cycle record
   };
+  // Three delta cycles come first at 205 ns.
   const Case cases[] = {
-      {{"--no-run"}, 0, false},
-      {{"--stop-delta=1"}, 1, false},
-      {{"--stop-delta=3"}, 1, true},
+      {{"--no-run"}, 0, false, -1},
+      {{"--stop-delta=1"}, 1, false, -1},
+      {{"--stop-delta=3"}, 1, true, 205000000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -639,6 +667,7 @@ TEST(Waves, EndingsWithoutASimulationEndFinishTheFile) {
     EXPECT_EQ(w.nbr_dumped, 40u);
     EXPECT_EQ(w.snapshot.size(), 41u);
     EXPECT_EQ(!w.cycles.empty(), c.cycles);
+    EXPECT_EQ(w.cycles.empty() ? -1 : w.cycles.back().time, c.last_time);
     EXPECT_EQ(w.p, w.f.size());
   }
 }

@@ -14,6 +14,68 @@ inline constexpr const char ieee_std_logic_arith_source[] = "../src/arith/std_lo
 
 STD_LOGIC_ARITH_ARRAY_TYPES(TARN_ARRAY_OPS_DECLARE)
 
+// The package's subprograms in declaration order. Operand kinds: U
+// unsigned, S signed, I integer, L std_ulogic; results U, S or V
+// (std_logic_vector). Operators: OPPl "+", OPMi "-", OPMu "*", OPabs "ABS",
+// OPLt "<", OPLe "<=", OPGt ">", OPGe ">=", OPEq "=", OPNe "/=".
+//
+//   item                   overloads, in order
+//   OPPl                   O1-O12 the twelve forms below returning U or S,
+//                          O13-O24 the same returning V;
+//                          O25 (U) -> U, O26 (S) -> S, O27 (U) -> V, O28 (S) -> V
+//   OPMi                   O1-O24 as OPPl; O25 (S) -> S, O26 (S) -> V
+//   OPabs                  O1 (S) -> S, O2 (S) -> V
+//   OPMu                   O1 U,U -> U; O2 S,S -> S; O3 S,U -> S; O4 U,S -> S;
+//                          O5-O8 the same returning V
+//   OPLt OPLe OPGt OPGe OPEq OPNe
+//                          O1 U,U; O2 S,S; O3 U,S; O4 S,U; O5 U,I; O6 I,U;
+//                          O7 S,I; O8 I,S
+//   shl, shr               O1 (U, count U) -> U; O2 (S, count U) -> S
+//   conv_integer           O1 (I); O2 (U); O3 (S); O4 (L) -> small_int
+//   conv_unsigned, conv_signed, conv_std_logic_vector
+//                          O1 (I, size); O2 (U, size); O3 (S, size); O4 (L, size)
+//   ext, sxt               (V, size) -> V
+//
+// The twelve forms of "+" and "-": U,U -> U; S,S -> S; U,S -> S; S,U -> S;
+// U,I -> U; I,U -> U; S,I -> S; I,S -> S; U,L -> U; L,U -> U; S,L -> S;
+// L,S -> S.
+#define STD_LOGIC_ARITH_T_U tarn_array
+#define STD_LOGIC_ARITH_T_S tarn_array
+#define STD_LOGIC_ARITH_T_I int32_t
+#define STD_LOGIC_ARITH_T_L uint8_t
+// clang-format off
+#define STD_LOGIC_ARITH_ADD_FORMS(X, name, a, b, c, d, e, f, g, h, i, j, k, l) \
+  X(name, a, U, U) X(name, b, S, S) X(name, c, U, S) X(name, d, S, U)          \
+  X(name, e, U, I) X(name, f, I, U) X(name, g, S, I) X(name, h, I, S)          \
+  X(name, i, U, L) X(name, j, L, U) X(name, k, S, L) X(name, l, L, S)
+#define STD_LOGIC_ARITH_ADD_OVERLOADS(X, name)                                \
+  STD_LOGIC_ARITH_ADD_FORMS(X, name, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)   \
+  STD_LOGIC_ARITH_ADD_FORMS(X, name, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24)
+#define STD_LOGIC_ARITH_MUL_OVERLOADS(X, name)                                \
+  X(name, 1, U, U) X(name, 2, S, S) X(name, 3, S, U) X(name, 4, U, S)         \
+  X(name, 5, U, U) X(name, 6, S, S) X(name, 7, S, U) X(name, 8, U, S)
+#define STD_LOGIC_ARITH_CMP_OVERLOADS(X, name)                                \
+  X(name, 1, U, U) X(name, 2, S, S) X(name, 3, U, S) X(name, 4, S, U)         \
+  X(name, 5, U, I) X(name, 6, I, U) X(name, 7, S, I) X(name, 8, I, S)
+// clang-format on
+#define STD_LOGIC_ARITH_CMP_OPS(X) \
+  X(OPLt, LT)                      \
+  X(OPLe, LE)                      \
+  X(OPGt, GT)                      \
+  X(OPGe, GE)                      \
+  X(OPEq, EQ)                      \
+  X(OPNe, NE)
+#define STD_LOGIC_ARITH_CONVERSIONS(X) \
+  X(conv_unsigned)                     \
+  X(conv_signed)                       \
+  X(conv_std_logic_vector)
+
+#define STD_LOGIC_ARITH_DECLARE_BINARY(name, n, lk, rk)                               \
+  void ieee__std_logic_arith__##name##O##n(tarn_array* res, STD_LOGIC_ARITH_T_##lk l, \
+                                           STD_LOGIC_ARITH_T_##rk r);
+#define STD_LOGIC_ARITH_DECLARE_CMP(name, n, lk, rk) \
+  bool ieee__std_logic_arith__##name##O##n(STD_LOGIC_ARITH_T_##lk l, STD_LOGIC_ARITH_T_##rk r);
+
 extern "C" {
 
 extern bool ieee__std_logic_arith__ELABORATED;
@@ -24,17 +86,55 @@ extern const tarn_rtin_block ieee__std_logic_arith__RTI;
 extern const tarn_rtin_type_array ieee__std_logic_arith__unsigned__RTI;
 extern const tarn_rtin_type_array ieee__std_logic_arith__signed__RTI;
 extern const tarn_rtin_subtype_scalar ieee__std_logic_arith__small_int__RTI;
+extern const tarn_rtin_block ieee__std_logic_arith__BODY__RTI;
 
-// "+" overloads, numbered in the package's declaration order: O1 unsigned +
-// unsigned, O5 unsigned + integer. Results are indexed (length-1 downto 0).
-void ieee__std_logic_arith__OPPlO1(tarn_array* res, tarn_array l, tarn_array r);
-void ieee__std_logic_arith__OPPlO5(tarn_array* res, tarn_array l, int32_t r);
+STD_LOGIC_ARITH_ADD_OVERLOADS(STD_LOGIC_ARITH_DECLARE_BINARY, OPPl)
+STD_LOGIC_ARITH_ADD_OVERLOADS(STD_LOGIC_ARITH_DECLARE_BINARY, OPMi)
+STD_LOGIC_ARITH_MUL_OVERLOADS(STD_LOGIC_ARITH_DECLARE_BINARY, OPMu)
+#define X(name, op) STD_LOGIC_ARITH_CMP_OVERLOADS(STD_LOGIC_ARITH_DECLARE_CMP, name)
+STD_LOGIC_ARITH_CMP_OPS(X)
+#undef X
+
+void ieee__std_logic_arith__OPPlO25(tarn_array* res, tarn_array l);
+void ieee__std_logic_arith__OPPlO26(tarn_array* res, tarn_array l);
+void ieee__std_logic_arith__OPPlO27(tarn_array* res, tarn_array l);
+void ieee__std_logic_arith__OPPlO28(tarn_array* res, tarn_array l);
+void ieee__std_logic_arith__OPMiO25(tarn_array* res, tarn_array l);
+void ieee__std_logic_arith__OPMiO26(tarn_array* res, tarn_array l);
+void ieee__std_logic_arith__OPabsO1(tarn_array* res, tarn_array l);
+void ieee__std_logic_arith__OPabsO2(tarn_array* res, tarn_array l);
+
+void ieee__std_logic_arith__shlO1(tarn_array* res, tarn_array arg, tarn_array count);
+void ieee__std_logic_arith__shlO2(tarn_array* res, tarn_array arg, tarn_array count);
+void ieee__std_logic_arith__shrO1(tarn_array* res, tarn_array arg, tarn_array count);
+void ieee__std_logic_arith__shrO2(tarn_array* res, tarn_array arg, tarn_array count);
+
+int32_t ieee__std_logic_arith__conv_integerO1(int32_t arg);
+int32_t ieee__std_logic_arith__conv_integerO2(tarn_array arg);
+int32_t ieee__std_logic_arith__conv_integerO3(tarn_array arg);
+int32_t ieee__std_logic_arith__conv_integerO4(uint8_t arg);
+
+#define X(name)                                                                          \
+  void ieee__std_logic_arith__##name##O1(tarn_array* res, int32_t arg, int32_t size);    \
+  void ieee__std_logic_arith__##name##O2(tarn_array* res, tarn_array arg, int32_t size); \
+  void ieee__std_logic_arith__##name##O3(tarn_array* res, tarn_array arg, int32_t size); \
+  void ieee__std_logic_arith__##name##O4(tarn_array* res, uint8_t arg, int32_t size);
+STD_LOGIC_ARITH_CONVERSIONS(X)
+#undef X
+
+void ieee__std_logic_arith__ext(tarn_array* res, tarn_array arg, int32_t size);
+void ieee__std_logic_arith__sxt(tarn_array* res, tarn_array arg, int32_t size);
 }
 
 // The package body's own subprograms, which the exported overloads are
 // built from. Every vector they return is fresh on the secondary stack;
 // vectors are read left to right, the leftmost element the most significant.
 namespace ieee_arith {
+
+// The body's tables: tbl_binary (a tbl_type) maps L and H to 0 and 1; is_x
+// (a tbl_mvl9_boolean) marks the values that make an operand unknown.
+inline constexpr ieee_1164::table_1d tbl_binary = ieee_1164::row("XX01XX01X");
+inline constexpr bool is_x[9] = {true, true, false, false, true, true, false, false, true};
 
 // The overloads of make_binary differ only in their types and in the line
 // their warning names.
@@ -43,23 +143,15 @@ enum make_binary_form : uint8_t {
   UNSIGNED_TO_SIGNED,
   SIGNED_TO_UNSIGNED,
   SIGNED_TO_SIGNED,
+  VECTOR_TO_VECTOR,
+  UNSIGNED_TO_VECTOR,
+  SIGNED_TO_VECTOR,
 };
 
 // L and H become 0 and 1; any element that is not 0, 1, L or H gives the
 // warning and an all-'X' result. The bounds are those of `a`.
 tarn_array make_binary(tarn_array a, make_binary_form form);
-
-// Resizing conversions to (size-1 downto 0): an 'X' operand gives all 'X',
-// else the low bits are kept and the rest filled with '0' (from unsigned)
-// or with the sign (from signed).
-tarn_array conv_unsigned_from_unsigned(tarn_array arg, int32_t size);
-tarn_array conv_unsigned_from_signed(tarn_array arg, int32_t size);
-tarn_array conv_signed_from_unsigned(tarn_array arg, int32_t size);
-tarn_array conv_signed_from_integer(int32_t arg, int32_t size);
-
-// Ripple-carry sums of two operands of equal length indexed (n-1 downto 0);
-// an 'X' in the leftmost element of either gives all 'X'.
-tarn_array plus(tarn_array a, tarn_array b);
-tarn_array unsigned_plus(tarn_array a, tarn_array b);
+// The scalar form, for std_ulogic operands.
+uint8_t make_binary(uint8_t a);
 
 }  // namespace ieee_arith

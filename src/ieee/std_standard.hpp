@@ -22,6 +22,7 @@ extern "C" {
 // (BT) carry the same name string as their subtypes.
 extern const tarn_rtin_library std__RTI;
 extern const tarn_rtin_block std__standard__RTI;
+extern const tarn_rtin_type_enum std__standard__boolean__RTI;
 extern const tarn_rtin_type_enum std__standard__character__RTI;
 extern const tarn_rtin_type_enum std__standard__severity_level__RTI;
 extern const tarn_rtin_type_scalar std__standard__integer__BT__RTI;
