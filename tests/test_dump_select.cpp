@@ -255,20 +255,23 @@ TEST(DumpSelect, WindowIsTheFullDumpCutAtItsStart) {
     std::string start;
     int64_t start_fs;
     std::string patterns;  // empty: no selection
+    bool wave;             // a wave file too, which reads the same change list
   };
   const int64_t ns = 1000000;
   const Case cases[] = {
       // Inside the frame that starts at 3.82 us, between two time steps.
-      {"5012ns", 5012 * ns, ""},
-      {"5012ns", 5012 * ns, "tx_out,uut.data,uut.cnt_3"},
+      {"5012ns", 5012 * ns, "", false},
+      {"5012ns", 5012 * ns, "tx_out,uut.data,uut.cnt_3", false},
+      {"5012ns", 5012 * ns, "", true},
       // On a time step.
-      {"6020ns", 6020 * ns, ""},
-      {"0ns", 0, ""},
+      {"6020ns", 6020 * ns, "", false},
+      {"0ns", 0, "", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.start + " " + c.patterns);
+    SCOPED_TRACE(c.start + " " + c.patterns + (c.wave ? " with a wave file" : ""));
     std::vector<std::string> args = {"--stop-time=12us"};
     if (!c.patterns.empty()) args.push_back("--dump-signals=" + c.patterns);
+    if (c.wave) args.push_back("--wave=/dev/null");
     std::string full_text = run_vcd(TX_TB_EXE, args);
     args.push_back("--dump-start=" + c.start);
     std::string text = run_vcd(TX_TB_EXE, args);

@@ -826,10 +826,11 @@ TEST(Waves, SelectionKeepsScopesWithSelectedSignals) {
 // values of the full file at that time, the records those that follow it.
 TEST(Waves, WindowIsTheFullFileCutAtItsStart) {
   const int64_t ns = 1000000;
-  for (const char* patterns : {"", "uut.*"}) {
-    SCOPED_TRACE(patterns);
+  // A VCD file too: it reads the same change list.
+  for (const char* options : {"", "--dump-signals=uut.*", "--vcd=/dev/null"}) {
+    SCOPED_TRACE(options);
     std::vector<std::string> args = {"--stop-time=12us"};
-    if (*patterns != 0) args.push_back(std::string("--dump-signals=") + patterns);
+    if (*options != 0) args.push_back(options);
     wave_reader full = run_wave_with(args, "full");
     args.push_back("--dump-start=5012ns");
     wave_reader w = run_wave_with(args, "window");
