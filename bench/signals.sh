@@ -6,6 +6,8 @@
 # simulation: per edge, the cycle with the update of the signal, the event
 # action that resumes the reader, the following cycle that clears the flags,
 # the clock process with its switches and the reader.
+# A run that fails or a count that cannot be read stops the script with a
+# message and a non-zero status.
 set -eu
 cd "$(dirname "$0")/.."
 dir=${1:-build}
@@ -13,12 +15,24 @@ edges=${2:-20000}
 command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 1; }
 cmake --build "$dir" --target bench_signals >/dev/null
 out=$(mktemp)
-trap 'rm -f "$out" "$out.txt"' EXIT
-updates=$(valgrind --tool=callgrind --callgrind-out-file="$out" \
-  "$dir/bench/bench_signals" --stop-time=$((edges - 1))ns 2>/dev/null | sed -n 's/^updates: //p')
-callgrind_annotate --inclusive=yes --threshold=100 "$out" >"$out.txt" 2>/dev/null
+trap 'rm -f "$out" "$out.txt" "$out.stdout" "$out.err"' EXIT
+fail() { echo "bench/signals.sh: $*" >&2; exit 1; }
+status=0
+valgrind -q --tool=callgrind --callgrind-out-file="$out" \
+  "$dir/bench/bench_signals" --stop-time=$((edges - 1))ns >"$out.stdout" 2>"$out.err" || status=$?
+if [ "$status" -ne 0 ]; then
+  sed 's/^/  /' "$out.err" | head -5 >&2
+  fail "run failed (status $status): $dir/bench/bench_signals --stop-time=$((edges - 1))ns"
+fi
+updates=$(sed -n 's/^updates: //p' "$out.stdout")
+[[ "$updates" =~ ^[1-9][0-9]*$ ]] || fail "no count of updates printed"
+callgrind_annotate --inclusive=yes --threshold=100 "$out" >"$out.txt" 2>/dev/null ||
+  fail "callgrind_annotate failed"
 count() {  # inclusive Ir of the first function whose name matches $1
-  awk -v f="$1" 'index($0, f) { gsub(",", "", $1); print $1; exit }' "$out.txt"
+  local n
+  n=$(awk -v f="$1" 'index($0, f) { gsub(",", "", $1); print $1; exit }' "$out.txt")
+  [[ "$n" =~ ^[0-9]+$ ]] || fail "no instruction count for $1"
+  echo "$n"
 }
 total=$(count "PROGRAM TOTALS")
 sim=$(count "orb::processes::simulation()")

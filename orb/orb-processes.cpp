@@ -24,8 +24,8 @@ namespace orb::processes {
 process_tables tables;
 tarn_time cycle_time = 0;
 int32_t current_delta = 0;
-int32_t nbr_cycles = 0;
-int32_t nbr_delta_cycles = 0;
+int64_t nbr_cycles = 0;
+int64_t nbr_delta_cycles = 0;
 const cycle_client_type* cycle_client = nullptr;
 
 namespace {
@@ -48,7 +48,8 @@ struct State {
   growable_table<tarn_time, 0> wake_times{3};
   int32_t nbr_non_postponed_processes = 0;
   int32_t nbr_postponed_processes = 0;
-  int32_t nbr_resumed_processes = 0;
+  // Process runs, counted by every run step but those of the plain loop.
+  int64_t nbr_resumed_processes = 0;
 
   // Neither --trace-processes nor --checks nor threads: processes run
   // through the short path.
@@ -60,8 +61,8 @@ struct State {
   // wait sensitivity list, and made exact again by each full scan:
   // - no non-sensitized process has a time-out >= 0 below `wake_bound`;
   // - when `wake_exact`, the least of those time-outs is `wake_bound` and a
-  //   process in STATE_WAIT has it (or none has one and it is the highest
-  //   time);
+  //   process in STATE_WAIT or STATE_DELAYED has it (or none has one and it
+  //   is the highest time);
   // - `nbr_sensitive` processes have a wait sensitivity list, and
   //   `nbr_in_timeout` are in STATE_TIMEOUT (the resumption scan reports
   //   them).
@@ -121,12 +122,30 @@ void add_scanned(process_type& p, process_id id) {
   p.scan_slot = st.non_sensitized_process_table.last();
 }
 
+// Takes a process out of the scanned table, the later ones moving up a
+// slot: the scans keep their order and have one entry less to read.
+void drop_scanned(process_type& p) {
+  const int32_t slot = p.scan_slot;
+  if (slot == 0) return;
+  auto& ids = st.non_sensitized_process_table;
+  const int32_t n = ids.last();
+  for (int32_t j = slot; j < n; j++) {
+    ids[j] = ids[j + 1];
+    st.wake_times[j] = st.wake_times[j + 1];
+    tables.process_table[ids[j]].scan_slot = j;
+  }
+  ids.last_index = n - 1;
+  st.wake_times.last_index = n - 1;
+  p.scan_slot = 0;
+}
+
 // Notes a time-out of a full scan into its least time-outs: of every
-// process, and of the waiting ones.
+// process, and of those that the time-out wakes (waiting or delayed).
 inline void note_timeout(const process_type& p, tarn_time& least, tarn_time& least_waiting) {
   if (p.timeout < 0) return;
   if (p.timeout < least) least = p.timeout;
-  if (p.state == STATE_WAIT && p.timeout < least_waiting) least_waiting = p.timeout;
+  if ((p.state == STATE_WAIT || p.state == STATE_DELAYED) && p.timeout < least_waiting)
+    least_waiting = p.timeout;
 }
 inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
   st.wake_bound = least;
@@ -248,7 +267,7 @@ void parallel_worker() {
   // Processes resumed while these run go into the next cycle's list.
   const int32_t n = table.count();
   table.last_index = 0;
-  st.nbr_resumed_processes += n;
+  if (!plain) st.nbr_resumed_processes += n;
   process_type* const* procs = &table[1];
   if (plain || st.plain_runs) {
     for (int32_t i = 0; i < n; i++) run_one<false>(*procs[i]);
@@ -282,7 +301,7 @@ tarn_time least_wait_timeout() {
   const tarn_time timeout = least_wait_timeout();
   if (timeout < t) {
     // The signals gathered for t, if any, are no longer due first.
-    if (__tarn_signal_active_chain->link != nullptr) signals::flush_active_list();
+    if (__tarn_signal_active_chain != &signals::chains.signal_end) signals::flush_active_list();
     t = timeout;
   }
   return t;
@@ -305,6 +324,7 @@ int32_t initialization_phase() {
   __tarn_now = 0;
   signals::init_signals();
   for (process_id id = 1; id <= tables.process_table.last(); id++) resume_process(id);
+  if (opt::flag_stats) stats::start_simulation();
   run_processes(tables.resume, opt::flag_stats);
   run_processes(tables.postponed_resume, opt::flag_stats);
   if (cycle_client != nullptr) cycle_client->after_update();
@@ -432,7 +452,8 @@ template <bool stats, bool plain>
   tarn_time next = compute_next_time();
   if (client) [[unlikely]] next = client_next_time(next);
   if (next == __tarn_now) {
-    if (__tarn_now == std_time_high && status == RUN_NONE) return RUN_FINISHED;
+    // The status first: it is at hand, and seldom RUN_NONE.
+    if (status == RUN_NONE && __tarn_now == std_time_high) return RUN_FINISHED;
     current_delta++;
     return RUN_RESUMED;
   }
@@ -512,7 +533,8 @@ int32_t run_cycles() {
 // first cycle not past --stop-time (the loop above otherwise). Each test
 // runs where its outcome can change: the stop delta after a delta cycle,
 // the stop time and the cycle hooks when time advances (every delta cycle
-// is then at a time already found not past the stop time). The protected
+// is then at a time already found not past the stop time). It keeps no
+// statistics counts: it never runs with --stats. The protected
 // flag stays raised between the cycles, but not around the hooks and the
 // fatal stop.
 int32_t run_plain_cycles() {
@@ -523,14 +545,12 @@ int32_t run_plain_cycles() {
   for (;;) {
     status = simulation_cycle<false, true>();
     if (current_delta != 0) {
-      nbr_delta_cycles++;
       if (status == RUN_FINISHED) break;
       if (current_delta >= opt::stop_delta) [[unlikely]] {
         st.run_env_en = 0;
         error("simulation stopped by --stop-delta");
       }
     } else {
-      nbr_cycles++;
       if (status == RUN_FINISHED) break;
       if (hooks::has_cycle_hooks()) {
         st.run_env_en = 0;
@@ -621,7 +641,7 @@ int32_t get_nbr_sensitized_processes() {
   return n;
 }
 
-int32_t get_nbr_resumed_processes() { return st.nbr_resumed_processes; }
+int64_t get_nbr_resumed_processes() { return st.nbr_resumed_processes; }
 
 process_type& get_process(process_id id) { return tables.process_table[id]; }
 
@@ -729,10 +749,11 @@ void __tarn_process_wait_exit() {
   process_type& p = running_process();
   if (p.state == STATE_SENSITIZED) [[unlikely]]
     wait_in_sensitized();
-  // A dead process keeps its time-out, which no scan counts.
+  // A dead process is never resumed: it leaves the scanned table, and its
+  // time-out (kept) is no scan's.
   st.wake_exact = false;
   set_state(p, STATE_DEAD);
-  st.wake_times[p.scan_slot] = std_time_low;
+  drop_scanned(p);
   for (;;) suspend(p);  // never resumed
 }
 
@@ -741,8 +762,7 @@ void __tarn_process_delay(uint32_t delay) {
   // The cycle wakes delayed processes from the table it scans: a sensitized
   // process joins it the first time it delays itself.
   if (p.scan_slot == 0) add_scanned(p, orb::unithread::get_current_process_id());
-  // The time-out of a delayed process (sensitized, or not yet waiting) is
-  // not a wait's.
+  // Its time-out wakes it as a wait's would: the next scan counts it.
   st.wake_exact = false;
   set_timeout(p, deadline(delay));
   set_state(p, STATE_DELAYED);

@@ -123,8 +123,10 @@ inline void resume_process(process_id id) { resume_process(tables.process_table[
 
 extern tarn_time cycle_time;
 extern int32_t current_delta;
-extern int32_t nbr_cycles;
-extern int32_t nbr_delta_cycles;
+// Cycle counts for the statistics, kept by every loop but the plain one
+// (which never runs with --stats).
+extern int64_t nbr_cycles;
+extern int64_t nbr_delta_cycles;
 
 // A foreign interface (a loaded VPI library) joins the cycle through these
 // calls while it has callbacks or writes pending; none is set otherwise.
@@ -155,7 +157,7 @@ int32_t simulation();
 
 int32_t get_nbr_processes();
 int32_t get_nbr_sensitized_processes();
-int32_t get_nbr_resumed_processes();
+int64_t get_nbr_resumed_processes();
 process_type& get_process(process_id id);
 void disp_process_name(FILE* stream, process_id id);
 

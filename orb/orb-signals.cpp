@@ -54,8 +54,8 @@ struct State {
   // The resolution record of a resolved composite being created.
   resolved_signal_type* current_resolv = nullptr;
   tarn_signal_ptr last_implicit_signal = nullptr;
-  int32_t nbr_active = 0;
-  int32_t nbr_events = 0;
+  int64_t nbr_active = 0;
+  int64_t nbr_events = 0;
   tarn_rtin_object bit_signal_rti = implicit_signal_rti(std__standard__bit__RTI);
   tarn_rtin_object boolean_signal_rti = implicit_signal_rti(std__standard__boolean__RTI);
   tarn_rtin_object guard_rti = implicit_signal_rti(std__standard__boolean__RTI);
@@ -356,9 +356,12 @@ bool advance_drivers(tarn_signal_ptr sig) {
   return act;
 }
 
+// As for one driver: a rejection window may have removed every transaction
+// of this cycle while the signal stayed chained; it is then not active, and
+// its value is not resolved again.
 void update_one_resolved(tarn_signal_ptr sig) {
+  if (!advance_drivers(sig)) return;
   mark_active(sig);
-  advance_drivers(sig);
   compute_resolved_signal(sig->s.resolution);
   set_effective_value(sig, sig->driving_value);
 }
@@ -1187,6 +1190,10 @@ void resume_from_actions(const action_list* a) {
 void build_event_processes() {
   for (int32_t i = 0; i <= st.sig_table.last(); i++) {
     tarn_signal_ptr sig = sig_at(i);
+    sig->direct_byte = nullptr;
+    if (sig->net == net_one_direct && mode_width(sig->mode) == 1)
+      sig->direct_byte =
+          static_cast<const uint8_t*>(sig->s.drivers[0].last_transaction->value_location);
     drop_event_processes(sig);
     int32_t n = 0;
     for (const action_list* a = sig->event_actions; a != nullptr; a = a->next) {
@@ -1510,10 +1517,13 @@ void init_signals() {
 void bad_event_action() { internal_error("set_effective_value"); }
 
 void count_flags(const tarn_signal* c) {
+  uint32_t active = 0, events = 0;
   for (; c != nullptr; c = c->clear_link) {
-    if (c->active) st.nbr_active++;
-    if (c->event) st.nbr_events++;
+    active += c->active;
+    events += c->event;
   }
+  st.nbr_active += active;
+  st.nbr_events += events;
 }
 
 void update_other(tarn_signal_ptr sig) {
@@ -1624,8 +1634,8 @@ int32_t get_nbr_future() {
   return n;
 }
 
-int32_t get_nbr_active() { return st.nbr_active; }
-int32_t get_nbr_events() { return st.nbr_events; }
+int64_t get_nbr_active() { return st.nbr_active; }
+int64_t get_nbr_events() { return st.nbr_events; }
 
 }  // namespace orb::signals
 

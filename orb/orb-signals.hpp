@@ -87,6 +87,12 @@ struct tarn_signal {
   // walking the list. Null until then, and again when the list or the
   // process table changes: an event then walks the list.
   process_type* const* event_processes;
+  // For a signal of one direct driver with a one-byte value (net
+  // net_one_direct): the byte its process stores. Set when the simulation
+  // starts, when the nets are final (net codes and driver storage do not
+  // change after); null otherwise, and the update then takes the general
+  // path.
+  const uint8_t* direct_byte;
 };
 // Compiled code reads and writes these fields directly.
 static_assert(offsetof(tarn_signal, value) == 0);
@@ -381,12 +387,11 @@ inline void changes_read() {
 // The update of a signal with one direct driver and a one-byte value (the
 // most common update): the value stored by the process becomes the driving
 // and the effective value.
-[[gnu::always_inline]] inline void update_direct_byte(tarn_signal_ptr sig) {
+[[gnu::always_inline]] inline void update_direct_byte(tarn_signal_ptr sig, const uint8_t* storage) {
   mark_active_inline(sig);
-  driver_type& drv = sig->s.drivers[0];
-  value_union& v = drv.first_transaction->value;
+  value_union& v = sig->s.drivers[0].first_transaction->value;
   // Read once: the stores below could alias it as far as the compiler knows.
-  const uint8_t b = *static_cast<const uint8_t*>(drv.last_transaction->value_location);
+  const uint8_t b = *storage;
   v.e8 = b;
   const value_union val = v;
   sig->driving_value = val;
@@ -412,8 +417,8 @@ inline void changes_read() {
   while (sig != &chains.signal_end) {
     tarn_signal_ptr next = sig->link;
     sig->link = nullptr;
-    if (sig->net == net_one_direct && mode_width(sig->mode) == 1)
-      update_direct_byte(sig);
+    if (const uint8_t* storage = sig->direct_byte)
+      update_direct_byte(sig, storage);
     else
       update_other(sig);
     sig = next;
@@ -426,10 +431,11 @@ inline void changes_read() {
 }
 
 // Now when a chain already holds signals for the current time; the future
-// list is walked only when it holds a signal.
+// list is walked only when it holds a signal. A chain is empty when its
+// head is the end marker (whose link is none; a chained signal's never is).
 [[gnu::always_inline]] inline tarn_time find_next_time_inline() {
-  if (__tarn_signal_active_chain->link != nullptr) return __tarn_now;
-  if (chains.implicit_active_chain->link != nullptr) return __tarn_now;
+  if (__tarn_signal_active_chain != &chains.signal_end) return __tarn_now;
+  if (chains.implicit_active_chain != &chains.signal_end) return __tarn_now;
   if (chains.future_list->future_link == nullptr) return std_time_high;
   return find_next_future_time();
 }
@@ -446,7 +452,8 @@ tarn_time find_next_time();
 void flush_active_list();
 void tarn_signal_internal_checks();
 void resume_process_if_event(tarn_signal_ptr sig, process_id id);
-// Builds every signal's array of the processes its events resume.
+// Builds every signal's array of the processes its events resume, and
+// notes the storage of the one-byte direct drivers.
 void build_event_processes();
 // Drops those arrays (the process table moved): events walk the lists.
 void forget_event_processes();
@@ -495,7 +502,7 @@ int32_t get_propagation_net(int32_t index);
 
 // Counters for the statistics.
 int32_t get_nbr_future();
-int32_t get_nbr_active();
-int32_t get_nbr_events();
+int64_t get_nbr_active();
+int64_t get_nbr_events();
 
 }  // namespace orb::signals

@@ -3,7 +3,9 @@
 #include <sys/times.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 
 #include "orb-astdio.hpp"
 #include "orb-disp.hpp"
@@ -13,18 +15,31 @@
 #include "orb-signals.hpp"
 
 namespace orb::stats {
+
+volatile uint8_t cycle_phase = PROCESSES;
+
 namespace {
-enum phase : uint8_t { ELABORATION, INTERNAL_ELAB, PROCESSES, UPDATE, NEXT_TIME, RESUME };
+constexpr int nbr_phases = RESUME + 1;
+// The sampling period of the cycle phases: about 150 samples in a run of
+// 10 ms simulated, at a cost too small to measure.
+constexpr long sample_period_ns = 500000;
 
 struct State {
   bool elaborated = false;
-  time_stats counters[6];
+  time_stats counters[nbr_phases];
   time_stats init_time;
   time_stats last_time;
+  // The phase of the measured spans: elaboration, internal elaboration, or
+  // PROCESSES for the whole simulation while the cycle phases are sampled.
   uint8_t current_phase;
   int32_t clk_tck;
+  bool sampling = false;
+  bool have_timer = false;
+  timer_t timer;
+  // Samples per cycle phase, counted by the timer's handler.
+  volatile uint32_t samples[nbr_phases];
   int64_t wall_start_ns;  // for the speed line
-  tarn_time last_step;   // the time of the last time step completed
+  tarn_time last_step;    // the time of the last time step completed
 } st;
 
 time_stats operator-(time_stats a, time_stats b) {
@@ -47,6 +62,58 @@ void change_counter(uint8_t p) {
   st.current_phase = p;
 }
 
+void on_sample(int) { st.samples[cycle_phase] = st.samples[cycle_phase] + 1; }
+
+// A wall-clock timer whose signal notes the phase being run. The handler
+// runs on the alternate signal stack (a process stack may have little room
+// left) and system calls it interrupts are restarted. Without a timer no
+// sample is taken, and the simulation's time goes to the last phase.
+void start_sampling() {
+  for (uint8_t p = 0; p < nbr_phases; p++) st.samples[p] = 0;
+  struct sigaction action {};
+  action.sa_handler = on_sample;
+  action.sa_flags = SA_RESTART | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(SIGPROF, &action, nullptr) != 0) return;
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGPROF;
+  if (timer_create(CLOCK_MONOTONIC, &event, &st.timer) != 0) return;
+  st.have_timer = true;
+  const itimerspec period{{0, sample_period_ns}, {0, sample_period_ns}};
+  timer_settime(st.timer, 0, &period, nullptr);
+}
+
+// The handler stays: a signal still pending must not end the program.
+void stop_sampling() {
+  if (st.have_timer) timer_delete(st.timer);
+  st.have_timer = false;
+}
+
+// Shares `span` out over the cycle phases in proportion to their samples,
+// each of its three times so that the phases add up to it exactly.
+void share_out(time_stats span) {
+  uint32_t samples[nbr_phases];
+  uint64_t total = 0;
+  for (uint8_t p = PROCESSES; p < nbr_phases; p++) total += samples[p] = st.samples[p];
+  if (total == 0) {
+    st.counters[cycle_phase] = st.counters[cycle_phase] + span;
+    return;
+  }
+  int32_t time_stats::*const fields[] = {&time_stats::wall, &time_stats::user, &time_stats::sys};
+  for (int32_t time_stats::*f : fields) {
+    uint64_t seen = 0;
+    int64_t given = 0;
+    for (uint8_t p = PROCESSES; p < nbr_phases; p++) {
+      seen += samples[p];
+      const int64_t upto = static_cast<int64_t>(span.*f) * static_cast<int64_t>(seen) /
+                           static_cast<int64_t>(total);
+      st.counters[p].*f += static_cast<int32_t>(upto - given);
+      given = upto;
+    }
+  }
+}
+
 void put_ticks(int32_t t) {
   std::printf("%3d.%03d", t / st.clk_tck, (t % st.clk_tck) * 1000 / st.clk_tck);
 }
@@ -66,6 +133,14 @@ void put_stats(const char* label, time_stats t) {
 void put_count(const char* label, int32_t n) {
   orb::astdio::put(label);
   orb::astdio::put_i32(stdout, n);
+  orb::astdio::new_line();
+}
+
+// The counts of the simulation grow with its length: past 2^31 they print
+// in full.
+void put_count(const char* label, int64_t n) {
+  orb::astdio::put(label);
+  orb::astdio::put_i64(stdout, n);
   orb::astdio::new_line();
 }
 
@@ -163,11 +238,22 @@ void start_elaboration() {
 }
 
 void start_order() { change_counter(INTERNAL_ELAB); }
-void start_processes() { change_counter(PROCESSES); }
-void start_update() { change_counter(UPDATE); }
-void start_next_time() { change_counter(NEXT_TIME); }
-void start_resume() { change_counter(RESUME); }
-void end_simulation() { change_counter(st.current_phase); }
+
+void start_simulation() {
+  change_counter(PROCESSES);
+  cycle_phase = PROCESSES;
+  st.sampling = true;
+  start_sampling();
+}
+
+void end_simulation() {
+  if (!st.sampling) return change_counter(st.current_phase);
+  stop_sampling();
+  st.sampling = false;
+  const time_stats now = get_stats();
+  share_out(now - st.last_time);
+  st.last_time = now;
+}
 
 void disp_stats() {
   const time_stats* c = st.counters;
@@ -182,23 +268,34 @@ void disp_stats() {
 
   disp_signal_stats();
 
-  put_count("Number of delta cycles: ", processes::nbr_delta_cycles);
-  put_count("Number of non-delta cycles: ", processes::nbr_cycles);
-  put_count("Nbr of events: ", signals::get_nbr_events());
-  put_count("Nbr of active: ", signals::get_nbr_active());
+  disp_run_counts({
+      .delta_cycles = processes::nbr_delta_cycles,
+      .cycles = processes::nbr_cycles,
+      .events = signals::get_nbr_events(),
+      .active = signals::get_nbr_active(),
+      .processes = processes::get_nbr_processes(),
+      .sensitized_processes = processes::get_nbr_sensitized_processes(),
+      .resumed_processes = processes::get_nbr_resumed_processes(),
+  });
+  disp_speed();
+}
 
-  put_count("Number of processes: ", processes::get_nbr_processes());
-  put_count("Number of sensitized processes: ", processes::get_nbr_sensitized_processes());
-  int32_t resumed = processes::get_nbr_resumed_processes();
-  put_count("Number of resumed processes: ", resumed);
-  int32_t cycles = processes::nbr_delta_cycles + processes::nbr_cycles;
+void disp_run_counts(const run_counts& c) {
+  put_count("Number of delta cycles: ", c.delta_cycles);
+  put_count("Number of non-delta cycles: ", c.cycles);
+  put_count("Nbr of events: ", c.events);
+  put_count("Nbr of active: ", c.active);
+
+  put_count("Number of processes: ", c.processes);
+  put_count("Number of sensitized processes: ", c.sensitized_processes);
+  put_count("Number of resumed processes: ", c.resumed_processes);
+  const int64_t cycles = c.delta_cycles + c.cycles;
   orb::astdio::put("Average number of resumed processes per cycle: ");
   if (cycles == 0)
     orb::astdio::put("-");
   else
-    orb::astdio::put_i32(stdout, resumed / cycles);
+    orb::astdio::put_i64(stdout, c.resumed_processes / cycles);
   orb::astdio::new_line();
-  disp_speed();
 }
 
 }  // namespace orb::stats
