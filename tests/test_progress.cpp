@@ -168,20 +168,25 @@ TEST(Progress, SpeedIsRoundedToThreeDigits) {
 }
 
 // The counts are as before; one more line with the time reached (the
-// last time step at 4 us), the wall-clock time and the speed.
+// last time step: at 4 us for the bench), the wall-clock time and the
+// speed.
 TEST(Progress, StatisticsEndWithTheSpeedLine) {
   struct Case {
+    const char* exe;
     std::vector<std::string> args;
     std::string simulated;
   };
   const Case cases[] = {
-      {{"--stop-time=4003ns", "--stats"}, "4us"},
-      {{"--stop-time=4us", "--stats", "--progress"}, "4us"},
-      {{"--no-run", "--stats"}, "0ms"},
+      {TX_TB_EXE, {"--stop-time=4003ns", "--stats"}, "4us"},
+      {TX_TB_EXE, {"--stop-time=4us", "--stats", "--progress"}, "4us"},
+      {TX_TB_EXE, {"--no-run", "--stats"}, "0ms"},
+      // Nothing left after the last time step, 10 ns, where a process
+      // waited for the last time (no signal there).
+      {PROC_DESIGNS_EXE, {"forever", "--stats"}, "10ns"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
-    program_result r = run_program(TX_TB_EXE, c.args);
+    program_result r = run_program(c.exe, c.args);
     EXPECT_EQ(r.status, 0);
     size_t avg = r.out.find("\nAverage number of resumed processes per cycle: ");
     ASSERT_NE(avg, std::string::npos);
