@@ -13,6 +13,7 @@
 #include "orb-rtis.hpp"
 #include "orb-waves.hpp"
 #include "run_program.hpp"
+#include "wave_bytes.hpp"
 
 namespace {
 const std::string tmp = testing::TempDir();
@@ -41,14 +42,8 @@ struct cycle_rec {
 
 // Reads a whole file; every check of the format's shape is an EXPECT, and
 // `ok` turns false at the first byte the reader cannot make sense of.
-struct wave_reader {
-  std::string f;
-  size_t p = 0;
-  bool ok = true;
-
+struct wave_reader : wave_bytes {
   std::map<std::string, size_t> found;  // section marker -> position read
-  std::vector<std::string> strings;
-  uint32_t strings_len = 0;
   std::vector<type_rec> types;  // from index 1
   std::vector<std::pair<int, int>> known;
   int32_t nbr_scopes = 0, nbr_scope_signals = 0, nbr_signals = 0;
@@ -62,53 +57,6 @@ struct wave_reader {
   int32_t tail_dir = -1;
 
   bool more() const { return ok && p < f.size(); }
-  uint8_t byte() {
-    if (p >= f.size()) {
-      ok = false;
-      return 0;
-    }
-    return static_cast<uint8_t>(f[p++]);
-  }
-  int64_t fixed(int n) {
-    uint64_t v = 0;
-    for (int i = 0; i < n; i++) v |= static_cast<uint64_t>(byte()) << (8 * i);
-    if (n == 4) return static_cast<int32_t>(static_cast<uint32_t>(v));
-    return static_cast<int64_t>(v);
-  }
-  uint32_t uleb() {
-    uint32_t v = 0;
-    for (int shift = 0; ok; shift += 7) {
-      uint8_t b = byte();
-      v |= static_cast<uint32_t>(b & 0x7f) << shift;
-      if ((b & 0x80) == 0) break;
-    }
-    return v;
-  }
-  int64_t sleb() {
-    int64_t v = 0;
-    int shift = 0;
-    uint8_t b;
-    do {
-      b = byte();
-      v |= static_cast<int64_t>(b & 0x7f) << shift;
-      shift += 7;
-    } while ((b & 0x80) != 0 && ok);
-    if (shift < 64 && (b & 0x40) != 0) v |= -(int64_t{1} << shift);
-    return v;
-  }
-  std::string marker() {
-    if (p + 4 > f.size()) {
-      ok = false;
-      return "";
-    }
-    std::string m = f.substr(p, 4);
-    p += 4;
-    if (m[3] != 0) ok = false;
-    return m.substr(0, 3);
-  }
-  void expect_marker(const char* name) {
-    EXPECT_EQ(marker(), name) << "at " << p;
-  }
   void section(const char* name) {
     found[name] = p;
     expect_marker(name);
@@ -117,42 +65,10 @@ struct wave_reader {
     for (int b : {1, 4, 1, 0}) EXPECT_EQ(byte(), b);
   }
   void zeros4() { EXPECT_EQ(fixed(4), 0); }
-  std::string str_id() {
-    uint32_t id = uleb();
-    if (id == 0) return "";
-    if (id > strings.size()) {
-      ok = false;
-      return "?";
-    }
-    return strings[id - 1];
-  }
 
   void read_strings() {
     section("STR");
-    zeros4();
-    auto n = static_cast<uint32_t>(fixed(4));
-    strings_len = static_cast<uint32_t>(fixed(4));
-    std::string prev;
-    for (uint32_t i = 0; i < n && ok; i++) {
-      uint32_t shared = 0;
-      if (i > 0) {
-        uint32_t scale = 1;
-        uint8_t b;
-        while ((b = byte()) >= 128 && ok) {
-          shared += (b - 128u) * scale;
-          scale *= 32;
-        }
-        shared += b * scale;
-        EXPECT_LT(b, 32);
-      }
-      std::string s = prev.substr(0, shared);
-      while (p < f.size() && static_cast<uint8_t>(f[p]) >= 32 && static_cast<uint8_t>(f[p]) < 128)
-        s += f[p++];
-      strings.push_back(s);
-      prev = s;
-    }
-    EXPECT_EQ(byte(), 0);
-    expect_marker("EOS");
+    wave_bytes::read_strings();
   }
 
   std::vector<int> range() {
@@ -325,7 +241,8 @@ struct wave_reader {
     EXPECT_EQ(p, f.size());
   }
 
-  explicit wave_reader(std::string bytes) : f(std::move(bytes)) {
+  explicit wave_reader(std::string bytes) {
+    f = std::move(bytes);
     EXPECT_EQ(f.substr(0, 12), std::string("TARNwave\n\x10\x00\x01", 12));
     p = 12;
     size_order();
@@ -404,7 +321,9 @@ TEST(Waves, SectionsDirectoryAndTail) {
     for (size_t i = 0; i < order.size(); i++) {
       EXPECT_EQ(w.directory[i].first, order[i]);
       EXPECT_EQ(static_cast<size_t>(w.directory[i].second), w.found.at(order[i])) << order[i];
-      if (i > 0) EXPECT_LT(w.directory[i - 1].second, w.directory[i].second);
+      if (i > 0) {
+        EXPECT_LT(w.directory[i - 1].second, w.directory[i].second);
+      }
     }
     EXPECT_EQ(static_cast<size_t>(w.tail_dir), w.found.at("DIR"));
     // The last 12 bytes locate the directory.
@@ -422,7 +341,9 @@ TEST(Waves, StringTableIsSortedDistinctAndComplete) {
   uint32_t len = 0;
   for (size_t i = 0; i < w.strings.size(); i++) {
     len += static_cast<uint32_t>(w.strings[i].size());
-    if (i > 0) EXPECT_LT(w.strings[i - 1], w.strings[i]);
+    if (i > 0) {
+      EXPECT_LT(w.strings[i - 1], w.strings[i]);
+    }
   }
   EXPECT_EQ(len, w.strings_len);
   for (const char* s : {"tx_tb", "uut", "clk", "clk_p", "d_in", "dinp", "data", "std_logic", "std_ulogic",
