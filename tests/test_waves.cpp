@@ -620,4 +620,167 @@ TEST(Waves, TypeContexts) {
     EXPECT_EQ(k.block, c.expected.block);
   }
 }
+
+// --dump-signals and --dump-start.
+
+wave_reader run_wave_with(std::vector<std::string> args, const std::string& tag) {
+  std::string file = tmp + testing::UnitTest::GetInstance()->current_test_info()->name() + tag + ".wave";
+  std::remove(file.c_str());
+  args.push_back("--wave=" + file);
+  program_result r = run_program(TX_TB_EXE, args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return wave_reader(read_file(file));
+}
+
+// Every signal element of `sel` against the element of the same path in
+// `full`: the value of each of its signals after every record of `full`.
+void expect_same_values(const std::vector<element>& sel, const wave_reader& ws, const wave_reader& wf,
+                        std::vector<std::string>& path) {
+  for (const element& e : sel) {
+    path.push_back(e.name);
+    const element* f = wf.find(path);
+    if (f == nullptr) {
+      ADD_FAILURE() << "no " << e.name << " in the full file";
+    } else if (e.signals.size() != f->signals.size()) {
+      ADD_FAILURE() << e.name << ": " << e.signals.size() << " signals, not " << f->signals.size();
+    } else {
+      for (const cycle_rec& c : wf.cycles) {
+        std::vector<uint8_t> vs = ws.values_at(c.time), vf = wf.values_at(c.time);
+        for (size_t i = 0; i < e.signals.size(); i++)
+          EXPECT_EQ(vs[e.signals[i]], vf[f->signals[i]]) << e.name << " at " << c.time;
+      }
+    }
+    expect_same_values(e.children, ws, wf, path);
+    path.pop_back();
+  }
+}
+
+std::vector<int64_t> record_times(const wave_reader& w) {
+  std::vector<int64_t> t;
+  for (const cycle_rec& c : w.cycles) t.push_back(c.time);
+  return t;
+}
+
+// Only the selected signals and the scopes that hold them, with their
+// processes: no package without a selected signal; the values are those
+// of the full file.
+TEST(Waves, SelectionKeepsScopesWithSelectedSignals) {
+  struct Case {
+    std::string patterns;
+    std::string hierarchy;
+    int32_t scopes, scope_signals;
+  };
+  const Case cases[] = {
+      {"uut.*",
+       "6 tx_tb\n"
+       "  6 uut\n"
+       "    17 clk : std_logic 1\n"
+       "    17 ck_en : std_logic 2\n"
+       "    17 reset : std_logic 3\n"
+       "    18 tx_out : std_logic 4\n"
+       "    17 d_in : std_logic_vector(..) 5 6 7 8 9 10 11 12\n"
+       "    17 load : std_logic 13\n"
+       "    18 busy : std_logic 14\n"
+       "    16 data : std_logic_vector(..) 15 16 17 18 19 20 21 22 23 24\n"
+       "    16 cnt_3 : std_logic_vector(..) 25 26\n"
+       "    16 ck3_en : std_logic 27\n"
+       "    16 shift_en : std_logic 28\n"
+       "    16 byte_timer : std_logic_vector(..) 29 30 31 32\n"
+       "    13 bit_cnt_proc\n"
+       "    13 shift_data\n"
+       "    13 byte_time\n"
+       "    13 P0\n"
+       "  13 clk_p\n"
+       "  13 ck_en_p\n"
+       "  13 reset_p\n"
+       "  13 transmit_data\n",
+       9, 12},
+      {"!uut.*,!d*",
+       "6 tx_tb\n"
+       "  16 tx_out : std_logic 1\n"
+       "  16 busy : std_logic 2\n"
+       "  16 load : std_logic 3\n"
+       "  16 clk : std_logic 4\n"
+       "  16 ck_en : std_logic 5\n"
+       "  16 reset : std_logic 6\n"
+       "  13 clk_p\n"
+       "  13 ck_en_p\n"
+       "  13 reset_p\n"
+       "  13 transmit_data\n",
+       4, 6},
+      // The port of uut is the bench's signal record: it keeps one number.
+      {"tx_out,uut.tx_out",
+       "6 tx_tb\n"
+       "  16 tx_out : std_logic 1\n"
+       "  6 uut\n"
+       "    18 tx_out : std_logic 1\n"
+       "    13 bit_cnt_proc\n"
+       "    13 shift_data\n"
+       "    13 byte_time\n"
+       "    13 P0\n"
+       "  13 clk_p\n"
+       "  13 ck_en_p\n"
+       "  13 reset_p\n"
+       "  13 transmit_data\n",
+       9, 2},
+  };
+  wave_reader full = run_wave_with({"--stop-time=2us"}, "full");
+  ASSERT_TRUE(full.complete);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.patterns);
+    wave_reader w = run_wave_with({"--stop-time=2us", "--dump-signals=" + c.patterns}, "sel");
+    ASSERT_TRUE(w.ok && w.complete) << "unreadable at byte " << w.p;
+    std::string text;
+    render(w.hierarchy, w, 0, text);
+    EXPECT_EQ(text, c.hierarchy);
+    EXPECT_EQ(w.nbr_scopes, c.scopes);
+    EXPECT_EQ(w.nbr_scope_signals, c.scope_signals);
+    EXPECT_EQ(w.nbr_signals, 40);
+    EXPECT_EQ(w.snapshot.size(), w.nbr_dumped + 1);
+    EXPECT_EQ(record_times(w), record_times(full));
+    std::vector<std::string> path;
+    expect_same_values(w.hierarchy, w, full, path);
+  }
+}
+
+// From the first time step at or after the start: the snapshot holds the
+// values of the full file at that time, the records those that follow it.
+TEST(Waves, WindowIsTheFullFileCutAtItsStart) {
+  const int64_t ns = 1000000;
+  // A VCD file too: it reads the same change list.
+  for (const char* options : {"", "--dump-signals=uut.*", "--vcd=/dev/null"}) {
+    SCOPED_TRACE(options);
+    std::vector<std::string> args = {"--stop-time=12us"};
+    if (*options != 0) args.push_back(options);
+    wave_reader full = run_wave_with(args, "full");
+    args.push_back("--dump-start=5012ns");
+    wave_reader w = run_wave_with(args, "window");
+    ASSERT_TRUE(w.ok && w.complete) << "unreadable at byte " << w.p;
+    std::string a, b;
+    render(w.hierarchy, w, 0, a);
+    render(full.hierarchy, full, 0, b);
+    EXPECT_EQ(a, b);
+    size_t first = 0;
+    while (full.cycles[first].time < 5012 * ns) first++;
+    EXPECT_EQ(w.snapshot_time, full.cycles[first].time);
+    EXPECT_EQ(w.snapshot, full.values_at(full.cycles[first].time));
+    ASSERT_EQ(w.cycles.size(), full.cycles.size() - first - 1);
+    for (size_t i = 0; i < w.cycles.size(); i++) {
+      EXPECT_EQ(w.cycles[i].time, full.cycles[first + 1 + i].time);
+      EXPECT_EQ(w.cycles[i].changes, full.cycles[first + 1 + i].changes) << w.cycles[i].time;
+    }
+  }
+}
+
+// A window that never opens: the definitions and the directory only.
+TEST(Waves, WindowAfterTheEndHasNoSnapshot) {
+  std::string file = tmp + "late.wave";
+  program_result r = run_program(TX_TB_EXE, {"--stop-time=1us", "--dump-start=2us", "--wave=" + file});
+  EXPECT_EQ(r.status, 0);
+  std::string f = read_file(file);
+  EXPECT_EQ(f.find(std::string("SNP\0", 4)), std::string::npos);
+  size_t eoh = f.find(std::string("EOH\0", 4));
+  ASSERT_NE(eoh, std::string::npos);
+  EXPECT_EQ(f.substr(eoh + 4, 4), std::string("DIR\0", 4));
+}
 }  // namespace
