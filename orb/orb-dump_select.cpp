@@ -203,6 +203,7 @@ bool dumped(const vhpiHandleT& h) {
 
 bool has_window() { return st.window; }
 bool in_window(tarn_time t) { return t >= st.start; }
+tarn_time start_time() { return st.start; }
 
 bool match(const char* pattern, size_t len, const char* name) {
   return match_from(pattern, pattern, pattern + len, name);

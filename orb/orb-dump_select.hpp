@@ -32,6 +32,8 @@ bool has_window();
 // The writers' one test per time step until the window opens: whether a
 // time step is at or after the --dump-start time.
 bool in_window(tarn_time t);
+// The first time of the window: the --dump-start time, 0 without it.
+tarn_time start_time();
 
 // Whether a name of the dump ("uut.data": the names the VCD shows, scopes
 // joined by '.') matches one pattern: '*' any run of characters within one

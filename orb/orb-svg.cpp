@@ -9,6 +9,7 @@
 
 #include "orb-astdio.hpp"
 #include "orb-avhpi.hpp"
+#include "orb-dump_select.hpp"
 #include "orb-errors.hpp"
 #include "orb-options.hpp"
 #include "orb-processes.hpp"
@@ -597,9 +598,6 @@ bool render(const picture& p, FILE* out) {
 
 namespace {
 
-// Whether a signal is drawn: every signal the VCD writer dumps.
-bool selected(const char*) { return true; }
-
 struct walk_state {
   growable_table<char, 0> path{128};  // the dotted path of the current scope
   int32_t scope = -1;                 // its label, once a row needs it
@@ -617,20 +615,19 @@ void add_declaration(walk_state& w, const vhpiHandleT& decl) {
   vhpiClassKindT k = vhpi_get_kind(decl);
   if (k != vhpiPortDeclK && k != vhpiSigDeclK) return;
   verilog_wire_info info;
+  if (!dump_select::dumped(decl)) return;
   if (!vcd::get_verilog_wire(decl, info) || info.kind == VCD_BAD) return;
   int32_t scope_len = w.path.count();
   append_name(w, decl);
   w.path.append('\0');
   const char* path = &w.path[0];
-  if (selected(path)) {
-    if (w.scope < 0 && scope_len > 0) {
-      st.pic.scopes.append(add_name(st.pic, path, scope_len));
-      w.scope = st.pic.scopes.last();
-    }
-    add_row(st.pic, add_name(st.pic, path, w.path.count() - 1), scope_len > 0 ? w.scope : -1,
-            info.kind, vcd::element_count(info));
-    st.wires.append(info);
+  if (w.scope < 0 && scope_len > 0) {
+    st.pic.scopes.append(add_name(st.pic, path, scope_len));
+    w.scope = st.pic.scopes.last();
   }
+  add_row(st.pic, add_name(st.pic, path, w.path.count() - 1), scope_len > 0 ? w.scope : -1,
+          info.kind, vcd::element_count(info));
+  st.wires.append(info);
   w.path.set_last(scope_len - 1);
 }
 
@@ -640,6 +637,7 @@ void add_scope(walk_state& w, const vhpiHandleT& sub) {
   vhpiClassKindT k = vhpi_get_kind(sub);
   if (k != vhpiBlockStmtK && k != vhpiCompInstStmtK && k != vhpiForGenerateK && k != vhpiIfGenerateK)
     return;
+  if (!dump_select::dumped(sub)) return;
   int32_t len = w.path.count(), scope = w.scope;
   append_name(w, sub);
   w.scope = -1;
@@ -788,8 +786,10 @@ void svg_start() {
   for (int32_t n = 0; n <= st.pic.rows.last(); n++)
     if (st.pic.rows[n].value_size > widest) widest = st.pic.rows[n].value_size;
   st.scratch.set_last(static_cast<int32_t>(widest) - 1);
-  st.pic.from = 0;
-  st.pic.to = 0;
+  // The window runs from --dump-start (the values before it only set the
+  // values at its start) to the last time recorded.
+  st.pic.from = dump_select::start_time();
+  st.pic.to = st.pic.from;
   watch_rows();
   st.started = true;
   hooks::register_cycle_hook(svg_cycle);
@@ -808,7 +808,7 @@ void svg_end() {
 const hooks_type svg_hooks{svg_option, nullptr, nullptr, svg_start, svg_end};
 
 void svg_help() {
-  astdio::put(" --svg=FILENAME     draw the dumped signals into an SVG file");
+  astdio::put(" --svg=FILENAME    draw the dumped signals into an SVG file");
   astdio::new_line();
 }
 

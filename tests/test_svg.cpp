@@ -400,6 +400,72 @@ TEST(Svg, TestBenchFirstFrameAtTheTimesOfTheFrame) {
   EXPECT_EQ(find_row(rows, "clk")->segments.size(), 401u);
 }
 
+// The rows are the signals --dump-signals= selects, the VCD's variables of
+// the same selection, in dump order.
+TEST(Svg, SelectedSignalsOnly) {
+  std::string vcd = tmp + "selected.vcd";
+  node svg = parse_svg(svg_of_run(TX_TB_EXE,
+                                  {"--stop-time=3400ns", "--dump-signals=clk,load,busy,tx_out,uut.data",
+                                   "--vcd=" + vcd},
+                                  "selected.svg"));
+  std::vector<row_view> rows = rows_of(svg);
+  std::vector<std::string> paths;
+  for (const row_view& r : rows) paths.push_back(r.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"tx_out", "busy", "load", "clk", "uut.data"}));
+  EXPECT_EQ(paths, vcd_paths(read_file(vcd)));
+  std::vector<const node*> scopes = all(svg, "text", "scope");
+  ASSERT_EQ(scopes.size(), 1u);
+  EXPECT_EQ(scopes[0]->text, "uut");
+  // Patterns too, and an exclusion.
+  svg = parse_svg(svg_of_run(TX_TB_EXE, {"--stop-time=100ns", "--dump-signals=uut.**,!uut.*_en"},
+                             "pattern.svg"));
+  paths.clear();
+  for (const row_view& r : rows_of(svg)) paths.push_back(r.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"uut.clk", "uut.reset", "uut.tx_out", "uut.d_in", "uut.load",
+                                             "uut.busy", "uut.data", "uut.cnt_3", "uut.byte_timer"}));
+}
+
+// With --dump-start= the window starts there, with the values of that time.
+TEST(Svg, WindowFromTheDumpStart) {
+  node svg = parse_svg(svg_of_run(TX_TB_EXE,
+                                  {"--stop-time=4us", "--dump-start=1us", "--dump-signals=busy,tx_out,dinp"},
+                                  "window.svg"));
+  std::vector<const node*> ticks = all(svg, "text", "tick");
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks.front()->text, "1us");
+  EXPECT_EQ(ticks.back()->text, "4us");
+  scale sc(svg);
+  std::vector<row_view> rows = rows_of(svg);
+  struct Case {
+    std::string path;
+    std::vector<std::pair<std::string, int64_t>> segments;
+  };
+  // At 1 us tx_out sends bit 1 of 55, a '0' (930 ns to 1230 ns).
+  const Case cases[] = {
+      {"busy", {{"1", 1000 * ns}, {"0", 3330 * ns}}},
+      {"tx_out",
+       {{"0", 1000 * ns}, {"1", 1230 * ns}, {"0", 1530 * ns}, {"1", 1830 * ns}, {"0", 2130 * ns},
+        {"1", 2430 * ns}, {"0", 2730 * ns}, {"1", 3030 * ns}}},
+      {"dinp", {{"bus", 1000 * ns}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const row_view* r = find_row(rows, c.path);
+    if (r == nullptr) continue;
+    ASSERT_EQ(r->segments.size(), c.segments.size());
+    for (size_t i = 0; i < c.segments.size(); i++) {
+      EXPECT_EQ(r->segments[i].value, c.segments[i].first) << i;
+      EXPECT_NEAR(r->segments[i].x, sc.x(c.segments[i].second), 0.2) << i;
+    }
+  }
+  EXPECT_EQ(labels_of(*find_row(rows, "dinp")), std::vector<std::string>{"56"});
+  // A run that ends before the window opens: no time but its start.
+  svg = parse_svg(svg_of_run(TX_TB_EXE, {"--stop-time=100ns", "--dump-start=1us"}, "late.svg"));
+  ticks = all(svg, "text", "tick");
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(ticks[0]->text, "1us");
+}
+
 TEST(Svg, TestBenchBusyRowsBecomeDensityBands) {
   node svg = parse_svg(svg_of_run(TX_TB_EXE, {"--stop-time=100us"}, "dense.svg"));
   std::vector<row_view> rows = rows_of(svg);
