@@ -63,14 +63,19 @@ struct State {
   // - when `wake_exact`, the least of those time-outs is `wake_bound` and a
   //   process in STATE_WAIT or STATE_DELAYED has it (or none has one and it
   //   is the highest time);
-  // - `nbr_sensitive` processes have a wait sensitivity list, and
-  //   `nbr_in_timeout` are in STATE_TIMEOUT (the resumption scan reports
-  //   them).
+  // - `nbr_sensitive` processes have a wait sensitivity list;
+  // - no process is in STATE_DELAYED when `nbr_delayed` is 0 (a process
+  //   with a stack of its own that delays itself leaves the state through
+  //   its next wait uncounted, which only sends the cycle to the full scan).
+  // A process is left in STATE_TIMEOUT at the scan only when it is
+  // postponed and waits in the postponed resume table: every other one
+  // timed out by a scan runs in the same cycle and leaves the state by its
+  // next wait, and the initialisation runs every process registered in it.
+  // So the scan needs no count of them.
   tarn_time wake_bound = std_time_low;
   bool wake_exact = false;
   int32_t nbr_sensitive = 0;
-  int32_t nbr_in_timeout = 0;
-  int32_t nbr_delayed = 0;  // processes in STATE_DELAYED
+  int32_t nbr_delayed = 0;
 
   // Cells released by wait statements, reused by later ones, so that a
   // cycle does not go through the allocator.
@@ -106,14 +111,9 @@ inline void set_timeout(process_type& p, tarn_time t) {
   st.wake_times[p.scan_slot] = t;
 }
 
-// Every change of a state by a wait goes through here.
-inline void set_state(process_type& p, process_state s) {
-  if (p.state == STATE_TIMEOUT)
-    st.nbr_in_timeout--;
-  else if (p.state == STATE_DELAYED)
-    st.nbr_delayed--;
-  p.state = s;
-}
+// Every change of a state by a wait goes through here. A wait leaves
+// STATE_TIMEOUT or STATE_WAIT: no count follows them (see `nbr_delayed`).
+inline void set_state(process_type& p, process_state s) { p.state = s; }
 
 // Adds a process to the scanned table.
 void add_scanned(process_type& p, process_id id) {
@@ -194,7 +194,6 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
   // The compiled code declares this process's drivers next.
   unithread::set_current_process(id, nullptr);
   if (state != STATE_SENSITIZED) add_scanned(tables.process_table[id], id);
-  if (state == STATE_TIMEOUT) st.nbr_in_timeout++;
   if (postponed)
     st.nbr_postponed_processes++;
   else
@@ -355,7 +354,6 @@ int32_t initialization_phase() {
       wake[i] = std_time_low;
       resume_process(p);
       p.state = STATE_TIMEOUT;
-      st.nbr_in_timeout++;
     } else if (static_cast<uint64_t>(t) < least) {
       least = static_cast<uint64_t>(t);
     }
@@ -383,7 +381,6 @@ int32_t initialization_phase() {
           st.wake_times[i + 1] = std_time_low;
           resume_process(p);
           p.state = STATE_TIMEOUT;
-          st.nbr_in_timeout++;
         } else {
           for (const sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
             if (el->sig->event) {
@@ -420,8 +417,9 @@ int32_t initialization_phase() {
 [[gnu::always_inline]] inline void resume_waiting_processes() {
   const tarn_time now = __tarn_now;
   // Nothing to resume and nothing to report: no time-out is due, no wait
-  // has signals to look at, no process is left in STATE_TIMEOUT.
-  if (st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) {
+  // has signals to look at, no process is left in STATE_TIMEOUT (none is
+  // while the postponed resume table is empty, see `nbr_delayed`).
+  if (st.nbr_sensitive == 0 && tables.postponed_resume.last_index == 0) {
     if (now < st.wake_bound) return;
     if (st.nbr_delayed == 0) return resume_timed_out(now);
   }
@@ -765,8 +763,9 @@ void __tarn_process_delay(uint32_t delay) {
   // Its time-out wakes it as a wait's would: the next scan counts it.
   st.wake_exact = false;
   set_timeout(p, deadline(delay));
-  set_state(p, STATE_DELAYED);
-  st.nbr_delayed++;
+  // Counted once however often it delays itself before it is woken.
+  if (p.state != STATE_DELAYED) st.nbr_delayed++;
+  p.state = STATE_DELAYED;
 }
 
 void __tarn_protected_init(object_lock** obj) {
