@@ -236,7 +236,7 @@ inline void run_one(process_type& p) {
     run_non_resumed();
   if (instrumented && opt::trace_processes) trace_process_run(p.id, p);
   p.resumed = false;
-  unithread::set_current_process(p.id, &p);
+  unithread::set_running_process(&p);
   // A process without a stack of its own is sensitized, even while it is
   // delayed.
   if (p.stack == nullptr)

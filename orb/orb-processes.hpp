@@ -48,6 +48,12 @@ struct process_type {
 static_assert(offsetof(process_type, stack) == 0, "the fault handler reads the stack first");
 static_assert(offsetof(process_type, ctxt) == 3 * sizeof(void*));
 
+namespace orb::unithread {
+inline process_id get_current_process_id() {
+  return thread.current != nullptr ? thread.current->id : thread.current_id;
+}
+}  // namespace orb::unithread
+
 // Run status values.
 enum : int32_t { RUN_NONE = 1, RUN_RESUMED = 2, RUN_FINISHED = 3, RUN_FAILURE = -1 };
 
