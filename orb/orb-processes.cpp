@@ -232,7 +232,9 @@ void trace_process_run(process_id id, const process_type& p) {
 // One process run. `instrumented` adds the trace and the checks.
 template <bool instrumented>
 inline void run_one(process_type& p) {
-  if (!p.resumed) [[unlikely]]
+  // Only resume_process() lists a process, raising `resumed` as it does,
+  // and only this step lowers it: the check is the instrumented runs'.
+  if (instrumented && !p.resumed) [[unlikely]]
     run_non_resumed();
   if (instrumented && opt::trace_processes) trace_process_run(p.id, p);
   p.resumed = false;
