@@ -72,7 +72,9 @@ struct State {
   // timed out by a scan runs in the same cycle and leaves the state by its
   // next wait, and the initialisation runs every process registered in it.
   // So the scan needs no count of them.
-  tarn_time wake_bound = std_time_low;
+  // It is never negative: it starts at the highest time (no process has a
+  // time-out yet) and every change keeps it >= 0.
+  tarn_time wake_bound = std_time_high;
   bool wake_exact = false;
   int32_t nbr_sensitive = 0;
   int32_t nbr_delayed = 0;
@@ -106,7 +108,9 @@ inline process_type& running_process() { return *unithread::get_current_process(
 // Every change of a time-out goes through here, to keep the scans' facts.
 inline void set_timeout(process_type& p, tarn_time t) {
   if (p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
-  if (t >= 0 && t < st.wake_bound) st.wake_bound = t;
+  // A negative time-out is above every other as an unsigned number, and
+  // `wake_bound` is never negative: one compare tells t >= 0 and below it.
+  if (static_cast<uint64_t>(t) < static_cast<uint64_t>(st.wake_bound)) st.wake_bound = t;
   p.timeout = t;
   st.wake_times[p.scan_slot] = t;
 }
