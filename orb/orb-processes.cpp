@@ -161,9 +161,9 @@ inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
 [[gnu::cold]] void moved_process_table(uintptr_t old_base) {
   resume_table* const resume_tables[] = {&tables.resume, &tables.postponed_resume};
   for (resume_table* t : resume_tables) {
-    for (int32_t i = 1; i <= t->last(); i++) {
-      const uintptr_t offset = reinterpret_cast<uintptr_t>((*t)[i]) - old_base;
-      (*t)[i] = &tables.process_table.table[offset / sizeof(process_type)];
+    for (process_type** e = t->slots.table; e != t->end; e++) {
+      const uintptr_t offset = reinterpret_cast<uintptr_t>(*e) - old_base;
+      *e = &tables.process_table.table[offset / sizeof(process_type)];
     }
   }
   signals::forget_event_processes();
@@ -270,19 +270,19 @@ void parallel_worker() {
                                                    bool plain = false) {
   if (stats) stats::start_processes();
   // Processes resumed while these run go into the next cycle's list.
-  const int32_t n = table.count();
-  table.last_index = 0;
-  if (!plain) st.nbr_resumed_processes += n;
-  process_type* const* procs = &table[1];
+  process_type* const* const procs = table.slots.table;
+  process_type* const* const end = table.end;
+  table.end = table.slots.table;
+  if (!plain) st.nbr_resumed_processes += end - procs;
   if (plain || st.plain_runs) {
-    for (int32_t i = 0; i < n; i++) run_one<false>(*procs[i]);
+    for (process_type* const* q = procs; q != end; q++) run_one<false>(**q);
   } else if (opt::orb_nbr_threads == 1) {
-    for (int32_t i = 0; i < n; i++) run_one<true>(*procs[i]);
+    for (process_type* const* q = procs; q != end; q++) run_one<true>(**q);
   } else {
-    st.par = {procs, n, 1};
+    st.par = {procs, static_cast<int32_t>(end - procs), 1};
     unithread::run_parallel(parallel_worker);
   }
-  return n > 0 ? RUN_RESUMED : RUN_NONE;
+  return end != procs ? RUN_RESUMED : RUN_NONE;
 }
 
 // The least time-out >= 0 of the waiting processes (the highest time when
@@ -422,12 +422,14 @@ int32_t initialization_phase() {
 // Inlined in the cycle.
 [[gnu::always_inline]] inline void resume_waiting_processes() {
   const tarn_time now = __tarn_now;
-  // Nothing to resume and nothing to report: no time-out is due, no wait
-  // has signals to look at, no process is left in STATE_TIMEOUT (none is
-  // while the postponed resume table is empty, see `nbr_delayed`).
-  if (st.nbr_sensitive == 0 && tables.postponed_resume.last_index == 0) {
+  // No wait has signals to look at: nothing to resume and nothing to
+  // report while no time-out is due (a process left in STATE_TIMEOUT
+  // needs nothing either); the short scan when no process is delayed and
+  // none is left in STATE_TIMEOUT (none is while the postponed resume
+  // table is empty, see `nbr_delayed`).
+  if (st.nbr_sensitive == 0) {
     if (now < st.wake_bound) return;
-    if (st.nbr_delayed == 0) return resume_timed_out(now);
+    if (st.nbr_delayed == 0 && tables.postponed_resume.empty()) return resume_timed_out(now);
   }
   resume_all_waiting(now);
 }
@@ -597,8 +599,8 @@ void init() { tables.process_table.init(); }
 
 // Room for every process of each kind, keeping the ids stored.
 void allocate_resume_tables() {
-  tables.resume.reserve_through(st.nbr_non_postponed_processes);
-  tables.postponed_resume.reserve_through(st.nbr_postponed_processes);
+  tables.resume.reserve(st.nbr_non_postponed_processes);
+  tables.postponed_resume.reserve(st.nbr_postponed_processes);
 }
 
 
