@@ -40,8 +40,10 @@ struct parallel_run {
 
 struct State {
   bool elaborated = false;
-  growable_table<process_id, 1> non_sensitized_process_table{2};
-  // Beside each id of the table above, the time at which the scan must look
+  // The records of the processes the scans visit, in process table order
+  // (they follow the process table when registration moves it).
+  growable_table<process_type*, 1> non_sensitized_process_table{2};
+  // Beside each process of the table above, the time at which the scan must look
   // at that process: its time-out, or none once it is dead. Entry 0 takes
   // the writes for the processes that are not scanned. The scan of the
   // common case reads only this packed array.
@@ -120,8 +122,8 @@ inline void set_timeout(process_type& p, tarn_time t) {
 inline void set_state(process_type& p, process_state s) { p.state = s; }
 
 // Adds a process to the scanned table.
-void add_scanned(process_type& p, process_id id) {
-  st.non_sensitized_process_table.append(id);
+void add_scanned(process_type& p) {
+  st.non_sensitized_process_table.append(&p);
   st.wake_times.append(p.timeout);
   p.scan_slot = st.non_sensitized_process_table.last();
 }
@@ -131,14 +133,14 @@ void add_scanned(process_type& p, process_id id) {
 void drop_scanned(process_type& p) {
   const int32_t slot = p.scan_slot;
   if (slot == 0) return;
-  auto& ids = st.non_sensitized_process_table;
-  const int32_t n = ids.last();
+  auto& scanned = st.non_sensitized_process_table;
+  const int32_t n = scanned.last();
   for (int32_t j = slot; j < n; j++) {
-    ids[j] = ids[j + 1];
+    scanned[j] = scanned[j + 1];
     st.wake_times[j] = st.wake_times[j + 1];
-    tables.process_table[ids[j]].scan_slot = j;
+    scanned[j]->scan_slot = j;
   }
-  ids.last_index = n - 1;
+  scanned.last_index = n - 1;
   st.wake_times.last_index = n - 1;
   p.scan_slot = 0;
 }
@@ -156,16 +158,18 @@ inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
   st.wake_exact = least == least_waiting;
 }
 
-// The resume tables and the signals' event lists hold the records' addresses:
-// they follow the table when registration moves it.
+// The resume tables, the scanned table and the signals' event lists hold
+// the records' addresses: they follow the table when registration moves it.
 [[gnu::cold]] void moved_process_table(uintptr_t old_base) {
+  const auto moved = [old_base](process_type*& e) {
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(e) - old_base;
+    e = &tables.process_table.table[offset / sizeof(process_type)];
+  };
   resume_table* const resume_tables[] = {&tables.resume, &tables.postponed_resume};
-  for (resume_table* t : resume_tables) {
-    for (process_type** e = t->slots.table; e != t->end; e++) {
-      const uintptr_t offset = reinterpret_cast<uintptr_t>(*e) - old_base;
-      *e = &tables.process_table.table[offset / sizeof(process_type)];
-    }
-  }
+  for (resume_table* t : resume_tables)
+    for (process_type** e = t->slots.table; e != t->end; e++) moved(*e);
+  auto& scanned = st.non_sensitized_process_table;
+  for (int32_t i = 1; i <= scanned.last(); i++) moved(scanned[i]);
   signals::forget_event_processes();
 }
 
@@ -197,7 +201,7 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
   };
   // The compiled code declares this process's drivers next.
   unithread::set_current_process(id, nullptr);
-  if (state != STATE_SENSITIZED) add_scanned(tables.process_table[id], id);
+  if (state != STATE_SENSITIZED) add_scanned(tables.process_table[id]);
   if (postponed)
     st.nbr_postponed_processes++;
   else
@@ -291,10 +295,9 @@ void parallel_worker() {
 tarn_time least_wait_timeout() {
   if (st.wake_exact) return st.wake_bound;
   const int32_t n = st.non_sensitized_process_table.count();
-  const process_id* ids = &st.non_sensitized_process_table[1];
-  const process_type* procs = &tables.process_table[1];
+  process_type* const* procs = &st.non_sensitized_process_table[1];
   tarn_time least = std_time_high, least_waiting = std_time_high;
-  for (int32_t i = 0; i < n; i++) note_timeout(procs[ids[i] - 1], least, least_waiting);
+  for (int32_t i = 0; i < n; i++) note_timeout(*procs[i], least, least_waiting);
   set_scan_facts(least, least_waiting);
   return least_waiting;
 }
@@ -347,15 +350,13 @@ int32_t initialization_phase() {
 // an unsigned number.
 [[gnu::always_inline]] inline void resume_timed_out(tarn_time now) {
   const int32_t n = st.non_sensitized_process_table.count();
-  const process_id* ids = &st.non_sensitized_process_table[1];
+  process_type* const* procs = &st.non_sensitized_process_table[1];
   tarn_time* wake = &st.wake_times[1];
-  process_type* const procs = &tables.process_table[1];
   uint64_t least = std_time_high;
   for (int32_t i = 0; i < n; i++) {
     const tarn_time t = wake[i];
     if (t == now) {
-      const process_id id = ids[i];
-      process_type& p = procs[id - 1];
+      process_type& p = *procs[i];
       p.timeout = std_time_low;
       wake[i] = std_time_low;
       resume_process(p);
@@ -373,11 +374,9 @@ int32_t initialization_phase() {
 [[gnu::noinline]] void resume_all_waiting(tarn_time now) {
   tarn_time least = std_time_high, least_waiting = std_time_high;
   const int32_t n = st.non_sensitized_process_table.count();
-  const process_id* ids = &st.non_sensitized_process_table[1];
-  process_type* const procs = &tables.process_table[1];
+  process_type* const* procs = &st.non_sensitized_process_table[1];
   for (int32_t i = 0; i < n; i++) {
-    const process_id id = ids[i];
-    process_type& p = procs[id - 1];
+    process_type& p = *procs[i];
     switch (p.state) {
       case STATE_WAIT:
         // The time-out is tested first: a wait whose deadline falls in a
@@ -767,7 +766,7 @@ void __tarn_process_delay(uint32_t delay) {
   process_type& p = running_process();
   // The cycle wakes delayed processes from the table it scans: a sensitized
   // process joins it the first time it delays itself.
-  if (p.scan_slot == 0) add_scanned(p, orb::unithread::get_current_process_id());
+  if (p.scan_slot == 0) add_scanned(p);
   // Its time-out wakes it as a wait's would: the next scan counts it.
   st.wake_exact = false;
   set_timeout(p, deadline(delay));
