@@ -108,8 +108,10 @@ inline orb_stack_handle main_stack() {
 inline process_type& running_process() { return *unithread::get_current_process(); }
 
 // Every change of a time-out goes through here, to keep the scans' facts.
-inline void set_timeout(process_type& p, tarn_time t) {
-  if (p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
+// `had_none`: the caller knows that p has no time-out (std_time_low), which
+// cannot be the least.
+inline void set_timeout(process_type& p, tarn_time t, bool had_none = false) {
+  if (!had_none && p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
   // A negative time-out is above every other as an unsigned number, and
   // `wake_bound` is never negative: one compare tells t >= 0 and below it.
   if (static_cast<uint64_t>(t) < static_cast<uint64_t>(st.wake_bound)) st.wake_bound = t;
@@ -741,11 +743,18 @@ void __tarn_process_wait_close() {
 
 void __tarn_process_wait_timeout(tarn_time delay) {
   process_type& p = running_process();
-  if (p.state == STATE_SENSITIZED) [[unlikely]]
+  const process_state state = p.state;
+  if (state == STATE_SENSITIZED) [[unlikely]]
     return wait_in_sensitized();
   if (delay < 0) [[unlikely]]
     return negative_timeout();
-  set_timeout(p, deadline(delay));
+  // A process in STATE_TIMEOUT has no time-out here: the scans clear it as
+  // they set the state, registration gives none, and the one that
+  // __tarn_process_wait_set_timeout sets in that state is followed by its
+  // __tarn_process_wait_suspend, never by this entry. Only where a time
+  // compare is two words (32-bit x86) is the state test the cheaper one.
+  constexpr bool wide_time = sizeof(tarn_time) > sizeof(void*);
+  set_timeout(p, deadline(delay), wide_time && state == STATE_TIMEOUT);
   set_state(p, STATE_WAIT);
   suspend(p);
 }
