@@ -294,8 +294,7 @@ void parallel_worker() {
 // The least time-out >= 0 of the waiting processes (the highest time when
 // there is none); the table is visited only when the scans' facts do not
 // tell it.
-tarn_time least_wait_timeout() {
-  if (st.wake_exact) return st.wake_bound;
+[[gnu::noinline]] tarn_time scan_least_wait_timeout() {
   const int32_t n = st.non_sensitized_process_table.count();
   process_type* const* procs = &st.non_sensitized_process_table[1];
   tarn_time least = std_time_high, least_waiting = std_time_high;
@@ -303,9 +302,23 @@ tarn_time least_wait_timeout() {
   set_scan_facts(least, least_waiting);
   return least_waiting;
 }
+[[gnu::always_inline]] inline tarn_time least_wait_timeout() {
+  return st.wake_exact ? st.wake_bound : scan_least_wait_timeout();
+}
 
 [[gnu::always_inline]] inline tarn_time compute_next_time() {
-  tarn_time t = signals::find_next_time_inline();
+  using signals::chains;
+  // Signals chained for the current time: the next cycle is a delta.
+  if (__tarn_signal_active_chain != &chains.signal_end ||
+      chains.implicit_active_chain != &chains.signal_end)
+    return __tarn_now;
+  // No signal has a transaction to come (the future list holds none): the
+  // least time-out alone is the next time. It is never below the current
+  // time (a time-out is set at or after it, and one that falls due is
+  // cleared by the scan of its cycle), and the highest time when there is
+  // none; nothing was gathered, so nothing is to be flushed.
+  if (chains.future_list->future_link == nullptr) return least_wait_timeout();
+  tarn_time t = signals::find_next_future_time();
   if (t == __tarn_now) return t;
   // A negative time-out (none, or a sum that wrapped) is ignored.
   const tarn_time timeout = least_wait_timeout();
