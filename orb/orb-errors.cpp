@@ -30,8 +30,10 @@ using namespace orb::astdio;
 }  // namespace
 
 bool expect_failure = false;
+void (*before_line)() = nullptr;
 
 void error_h() {
+  start_line();
   put(stderr, options::progname);
   put(stderr, ":error: ");
 }
@@ -80,13 +82,21 @@ void error(const char* text) {
 }
 
 void info(const char* text) {
+  start_line();
   put(stderr, options::progname);
   put(stderr, ":info: ");
   put(stderr, text);
   new_line(stderr);
 }
 
+void warning_h() {
+  start_line();
+  put(stderr, options::progname);
+  put(stderr, ":warning: ");
+}
+
 void internal_error(const char* text) {
+  start_line();
   put(stderr, options::progname);
   put(stderr, ":internal error: ");
   put(stderr, text);
@@ -115,7 +125,10 @@ void put_write_errors() {
 
 bool write_failed() { return st.nbr_write_errors != 0; }
 
-void report_h(const char* text) { put(stderr, text); }
+void report_h(const char* text) {
+  start_line();
+  put(stderr, text);
+}
 void report_c(const char* text) { put(stderr, text); }
 void report_c(int32_t value) { put_i32(stderr, value); }
 void report_now_c() { put_time(stderr, __tarn_now); }

@@ -37,6 +37,13 @@ namespace orb::errors {
 
 extern bool expect_failure;
 
+// Called before a line is written on the standard error, so that a status
+// line standing there is taken down first; null when there is none.
+extern void (*before_line)();
+inline void start_line() {
+  if (before_line != nullptr) before_line();
+}
+
 void error_h();
 void error_c(const char* text);
 void error_c(const char* text, int32_t first, int32_t last);
@@ -45,6 +52,8 @@ void error_c(int32_t value);
 [[noreturn]] void error_e_std(std_string text);
 [[noreturn]] void error(const char* text);
 void info(const char* text);
+// PROG:warning: , the rest of the line to follow.
+void warning_h();
 [[noreturn]] void internal_error(const char* text);
 
 // The name of the standard output in the lines of write errors.

@@ -24,6 +24,7 @@ const char* severity_word(uint8_t severity) {
 
 // FILE:LINE:COL:@TIME:(KIND SEVERITY): MESSAGE, then the stop check.
 void do_report(const char* kind, std_string msg, uint8_t severity, const tarn_location* loc) {
+  orb::errors::start_line();
   put(stderr, loc->filename);
   put(stderr, ':');
   put_i32(stderr, loc->line);

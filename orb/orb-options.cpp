@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "orb-dump_select.hpp"
 #include "orb-errors.hpp"
 #include "orb-hooks.hpp"
+#include "orb-progress.hpp"
 
 extern "C" const char __tarn_flag_string[];
 
@@ -180,6 +182,23 @@ void decode_stack_size(const char* arg, const char* value, bool max) {
   }
 }
 
+// --progress, --dump-signals=PATTERN[,PATTERN...] and --dump-start=TIME;
+// false for any other argument. As for --stop-time, an empty value is not
+// the option.
+bool decode_extra(const char* arg) {
+  const char* v;
+  if (std::strcmp(arg, "--progress") == 0) {
+    progress::enable();
+  } else if ((v = value_of(arg, "--dump-signals=")) && *v) {
+    if (!dump_select::add_patterns(v)) error_quoting("bad value in '", arg);
+  } else if ((v = value_of(arg, "--dump-start=")) && *v) {
+    dump_select::set_start(decode_stop_time(arg, v));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // One argument; returns true for the help options.
 bool decode_one(const char* arg) {
   struct flag_option {
@@ -231,7 +250,7 @@ bool decode_one(const char* arg) {
     decode_activity(v);
   } else if ((v = value_of(arg, "--threads="))) {
     orb_nbr_threads = decode_count(arg, v, false);
-  } else if (!hooks::call_option_hooks(arg)) {
+  } else if (!decode_extra(arg) && !hooks::call_option_hooks(arg)) {
     error_c("unknown option '");
     error_c(arg);
     error_e("', try --help");
@@ -336,6 +355,12 @@ void help() {
       " --checks          do internal checks after each process run",
       " --activity=LEVEL  watch activity of LEVEL signals",
       "       LEVEL is all, min (default) or none (unsafe)",
+      "run and dump options:",
+      " --progress        disp progress and speed on stderr while simulating",
+      " --dump-signals=PATTERN[,PATTERN...]  dump only the matching signals",
+      "       PATTERN is a name such as uut.data, with * (within a scope),",
+      "       ** (across scopes) and ? (one character); !PATTERN excludes",
+      " --dump-start=X    dump values from time X on (X as for --stop-time)",
   };
   using namespace orb::astdio;
   if (argc > 0) {

@@ -9,7 +9,9 @@
 
 #include "orb-astdio.hpp"
 #include "orb-disp.hpp"
+#include "orb-hooks.hpp"
 #include "orb-processes.hpp"
+#include "orb-progress.hpp"
 #include "orb-signals.hpp"
 
 namespace orb::stats {
@@ -36,6 +38,8 @@ struct State {
   timer_t timer;
   // Samples per cycle phase, counted by the timer's handler.
   volatile uint32_t samples[nbr_phases];
+  int64_t wall_start_ns;  // for the speed line
+  tarn_time last_step;    // the time of the last time step completed
 } st;
 
 time_stats operator-(time_stats a, time_stats b) {
@@ -198,6 +202,24 @@ void disp_signal_stats() {
     new_line();
   }
 }
+
+// A cycle hook: the simulated time reached is that of the last time step
+// whose cycle hooks ran (the cycle that finds nothing left to do runs at
+// the highest time).
+void note_time_step() { st.last_step = processes::cycle_time; }
+
+// Simulated time: T, wall-clock time: S.MMMs, speed: V/s; the wall-clock
+// time is that of the total line, read from a finer clock.
+void disp_speed() {
+  using namespace orb::astdio;
+  const int64_t wall = progress::clock_ns() - st.wall_start_ns;
+  put("Simulated time: ");
+  put_time(stdout, st.last_step);
+  std::printf(", wall-clock time: %lld.%03llds, speed: ", static_cast<long long>(wall / 1000000000),
+              static_cast<long long>(wall % 1000000000 / 1000000));
+  progress::put_speed(stdout, st.last_step, wall);
+  new_line();
+}
 }  // namespace
 
 void unit_init() {
@@ -207,6 +229,8 @@ void unit_init() {
 }
 
 void start_elaboration() {
+  st.wall_start_ns = progress::clock_ns();
+  hooks::register_cycle_hook(note_time_step);
   st.clk_tck = orb_get_clk_tck();
   st.init_time = get_stats();
   st.last_time = st.init_time;
@@ -253,6 +277,7 @@ void disp_stats() {
       .sensitized_processes = processes::get_nbr_sensitized_processes(),
       .resumed_processes = processes::get_nbr_resumed_processes(),
   });
+  disp_speed();
 }
 
 void disp_run_counts(const run_counts& c) {

@@ -12,6 +12,7 @@
 
 #include "orb-astdio.hpp"
 #include "orb-avhpi.hpp"
+#include "orb-dump_select.hpp"
 #include "orb-errors.hpp"
 #include "orb-processes.hpp"
 #include "orb-rtis_addr.hpp"
@@ -132,6 +133,7 @@ struct State {
   // indexes of the words that hold one, each once.
   bit_word* changed = nullptr;
   uint32_t* changed_words = nullptr;
+  bool window_open = false;  // --dump-start: the first time was written
 } st;
 
 constexpr char std_logic_chars[] = "UX01ZWLH-";
@@ -345,6 +347,7 @@ void put_var_declaration(const vhpiHandleT& decl, const verilog_wire_info& info,
 void put_declaration(const vhpiHandleT& decl) {
   vhpiClassKindT k = vhpi_get_kind(decl);
   if (k != vhpiPortDeclK && k != vhpiSigDeclK) return;
+  if (!dump_select::dumped(decl)) return;
   verilog_wire_info info;
   if (!get_verilog_wire(decl, info)) return;
   if (info.kind == VCD_BAD) {
@@ -372,6 +375,7 @@ void put_scope(const vhpiHandleT& sub) {
   vhpiClassKindT k = vhpi_get_kind(sub);
   if (k != vhpiBlockStmtK && k != vhpiCompInstStmtK && k != vhpiForGenerateK && k != vhpiIfGenerateK)
     return;
+  if (!dump_select::dumped(sub)) return;
   vcd_put("$scope module ");
   vcd_put_name(sub);
   vcd_putc(' ');
@@ -496,6 +500,29 @@ void vcd_cycle() {
       }
     if (nbr_words != 0) put_changed(nbr_words);
   }
+  signals::changes_read();
+  end_of_hook();
+}
+
+// The cycle hook with --dump-start: nothing before the start; the first
+// time step at or after it writes every value in $dumpvars, the later ones
+// their changes as usual.
+void vcd_window_cycle() {
+  if (st.window_open) {
+    vcd_cycle();
+    return;
+  }
+  const tarn_time t = processes::cycle_time;
+  if (dump_select::in_window(t)) {
+    st.window_open = true;
+    room(st.cycle_room);
+    put_time_line(t);
+    vcd_putline("$dumpvars");
+    room(st.cycle_room);
+    put_all();
+    vcd_put_end();
+  }
+  // The change list is emptied once each of its readers has read it.
   signals::changes_read();
   end_of_hook();
 }
@@ -650,7 +677,7 @@ void vcd_start() {
   vcd_put("$enddefinitions ");
   vcd_put_end();
   prepare_cycle_output();
-  hooks::register_cycle_hook(vcd_cycle);
+  hooks::register_cycle_hook(dump_select::has_window() ? vcd_window_cycle : vcd_cycle);
   end_of_hook();
 }
 

@@ -70,44 +70,31 @@ bool find_instance(vhpiHandleT& h, const char* name, int32_t len) {
   return false;
 }
 
-// What reading the first index range of an object met.
-enum bounds_result : uint8_t {
-  BOUNDS_OK,
-  BOUNDS_NO_SUBTYPE,
-  BOUNDS_NO_CONSTRAINT,  // a scalar, or bounds that cannot be decoded
-  BOUNDS_NO_LEFT,        // not an integer range
-  BOUNDS_NO_RIGHT,
-  BOUNDS_NO_DIRECTION,
-};
-
-bounds_result get_bounds(const vhpiHandleT& obj, port_bounds& b) {
+// Reads the first index range of an object; the name of the query that
+// failed, or nullptr.
+const char* get_bounds(const vhpiHandleT& obj, port_bounds& b) {
   vhpiHandleT sub, cons;
-  if (vhpi_handle(vhpiSubtype, obj, sub) != AvhpiErrorOk) return BOUNDS_NO_SUBTYPE;
+  if (vhpi_handle(vhpiSubtype, obj, sub) != AvhpiErrorOk) return "vhpiSubtype - port";
+  // A scalar, or bounds that cannot be decoded, has no constraint.
   if (vhpi_handle_by_index(vhpiConstraints, sub, 1, cons) != AvhpiErrorOk)
-    return BOUNDS_NO_CONSTRAINT;
+    return "vhpiIndexConstraints - port";
   int32_t left, right;
   bool up;
-  if (vhpi_get(vhpiLeftBoundP, cons, left) != AvhpiErrorOk) return BOUNDS_NO_LEFT;
-  if (vhpi_get(vhpiRightBoundP, cons, right) != AvhpiErrorOk) return BOUNDS_NO_RIGHT;
-  if (vhpi_get(vhpiIsUpP, cons, up) != AvhpiErrorOk) return BOUNDS_NO_DIRECTION;
+  // Not an integer range.
+  if (vhpi_get(vhpiLeftBoundP, cons, left) != AvhpiErrorOk) return "vhpiLeftBoundP - port";
+  if (vhpi_get(vhpiRightBoundP, cons, right) != AvhpiErrorOk) return "vhpiRightBoundP - port";
+  if (vhpi_get(vhpiIsUpP, cons, up) != AvhpiErrorOk) return "vhpiIsUpP - port";
   int64_t l = left, r = right;
   b = {left, up ? r - l + 1 : l - r + 1, up};
-  return BOUNDS_OK;
+  return nullptr;
 }
 
 // Bounds of the first index range of an array generic, which its VITAL
 // type guarantees: anything else is a fault of the design's records.
 port_bounds generic_get_bounds(const vhpiHandleT& gen) {
   port_bounds b{};
-  switch (get_bounds(gen, b)) {
-    case BOUNDS_OK: return b;
-    case BOUNDS_NO_SUBTYPE: internal_error("vhpiSubtype - port");
-    case BOUNDS_NO_CONSTRAINT: internal_error("vhpiIndexConstraints - port");
-    case BOUNDS_NO_LEFT: internal_error("vhpiLeftBoundP - port");
-    case BOUNDS_NO_RIGHT: internal_error("vhpiRightBoundP - port");
-    case BOUNDS_NO_DIRECTION: internal_error("vhpiIsUpP - port");
-  }
-  internal_error("generic_get_bounds");
+  if (const char* failed = get_bounds(gen, b)) internal_error(failed);
+  return b;
 }
 
 // The position, from 0, of the SDF index `idx` in the first index range
@@ -116,7 +103,7 @@ port_bounds generic_get_bounds(const vhpiHandleT& gen) {
 // from the file, so neither case may end in an internal error.
 bool port_offset(const vhpiHandleT& port, int32_t idx, int64_t& off, int64_t& length) {
   port_bounds b{};
-  if (get_bounds(port, b) != BOUNDS_OK) return false;
+  if (get_bounds(port, b) != nullptr) return false;
   off = b.is_up ? int64_t{idx} - b.left : int64_t{b.left} - idx;
   length = b.length;
   return off >= 0 && off < b.length;
@@ -124,7 +111,7 @@ bool port_offset(const vhpiHandleT& port, int32_t idx, int64_t& off, int64_t& le
 
 // Elements 1 .. count of an array generic (or element) from the rvalues
 // that `map` names; an element whose value was not given keeps its value.
-bool write_td_delay_generic(const sdf_context_type& ctx, const vhpiHandleT& target, int32_t count,
+void write_td_delay_generic(const sdf_context_type& ctx, const vhpiHandleT& target, int32_t count,
                             const map_type& map) {
   vhpiHandleT it;
   if (vhpi_iterator(vhpiIndexedNames, target, it) != AvhpiErrorOk) internal_error("vhpiIndexedNames");
@@ -136,11 +123,10 @@ bool write_td_delay_generic(const sdf_context_type& ctx, const vhpiHandleT& targ
     if (!ctx.values_set[k]) continue;
     if (vhpi_put_value(el, ctx.values[k] * 1000) != AvhpiErrorOk) internal_error("vhpi_put_value");
   }
-  return true;
 }
 
 // A VitalDelayType01 generic or element, or a VitalDelayType element.
-bool write_td_delay_generic(const sdf_context_type& ctx, const vhpiHandleT& target) {
+void write_td_delay_generic(const sdf_context_type& ctx, const vhpiHandleT& target) {
   vhpiHandleT base;
   if (vhpi_handle(vhpiBaseType, target, base) != AvhpiErrorOk)
     internal_error("write_td_delay_generic: vhpiBaseType");
@@ -154,10 +140,10 @@ bool write_td_delay_generic(const sdf_context_type& ctx, const vhpiHandleT& targ
   if (vhpi_compare_handles(base, st.vitaldelaytype)) {
     // A value the entry did not give (an empty rvalue, a triple without the
     // selected number) leaves the element as elaborated.
-    if (!ctx.values_set[0]) return true;
+    if (!ctx.values_set[0]) return;
     if (vhpi_put_value(target, ctx.values[0] * 1000) != AvhpiErrorOk)
       internal_error("vhpi_put_value (vitaldelaytype)");
-    return true;
+    return;
   }
   internal_error("write_td_delay_generic: unhandled generic type");
 }
@@ -193,7 +179,10 @@ bool annotate_generic(const sdf_context_type& ctx, const char* name, int32_t len
 
   vhpiHandleT base;
   if (vhpi_handle(vhpiBaseType, gen, base) != AvhpiErrorOk) internal_error("vhpiBaseType");
-  if (vhpi_compare_handles(base, st.vitaldelaytype01)) return write_td_delay_generic(ctx, gen);
+  if (vhpi_compare_handles(base, st.vitaldelaytype01)) {
+    write_td_delay_generic(ctx, gen);
+    return true;
+  }
   if (vhpi_compare_handles(base, st.vitaldelayarraytype01) ||
       vhpi_compare_handles(base, st.vitaldelayarraytype)) {
     // One element per input bit, or per pair of input and output bits. An
@@ -214,7 +203,8 @@ bool annotate_generic(const sdf_context_type& ctx, const char* name, int32_t len
     if (vhpi_handle_by_index(vhpiIndexedNames, gen, static_cast<uint32_t>(index), el) !=
         AvhpiErrorOk)
       internal_error("vhpiIndexedNames - gen_el");
-    return write_td_delay_generic(ctx, el);
+    write_td_delay_generic(ctx, el);
+    return true;
   }
   errors::error("vital: unhandled generic type");
 }

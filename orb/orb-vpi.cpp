@@ -100,18 +100,12 @@ struct forced {
 
 // A buffer that grows as needed: the strings handed to the library.
 struct text_buffer {
-  char* data = nullptr;
-  size_t size = 0;
+  growable_table<char, 0> text{256};
+  size_t size() const { return static_cast<size_t>(text.capacity); }
+  // Room for n characters; the contents before are kept.
   char* reserve(size_t n) {
-    if (n > size) {
-      size_t s = size == 0 ? 256 : size;
-      while (s < n) s *= 2;
-      auto* p = static_cast<char*>(std::realloc(data, s));
-      if (p == nullptr) out_of_memory();
-      data = p;
-      size = s;
-    }
-    return data;
+    text.reserve_through(static_cast<int32_t>(n) - 1);
+    return text.table;
   }
 };
 
@@ -1052,7 +1046,7 @@ using register_sim_routine = void (*)(void* table);
 // The design handle's name into the name buffer: a property of the
 // hierarchy layer, grown until it fits.
 char* object_str(vhpiStrPropertyT prop, const vhpiHandleT& obj) {
-  size_t size = st.name_buf.size != 0 ? st.name_buf.size : 256;
+  size_t size = st.name_buf.size() != 0 ? st.name_buf.size() : 256;
   for (;;) {
     char* buf = st.name_buf.reserve(size);
     int32_t len = vhpi_get_str(prop, obj, buf, static_cast<int32_t>(size - 1));

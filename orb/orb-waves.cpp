@@ -8,6 +8,7 @@
 #include "orb-astdio.hpp"
 #include "orb-avhpi.hpp"
 #include "orb-avls.hpp"
+#include "orb-dump_select.hpp"
 #include "orb-errors.hpp"
 #include "orb-processes.hpp"
 #include "orb-rtis_addr.hpp"
@@ -85,6 +86,7 @@ struct State {
   bool snapshot_written = false;  // the directory has sections to list
   bool to_stdout = false;
   cycle_output cyc;
+  bool window_open = false;  // --dump-start: the snapshot was written
 } st;
 
 // Hierarchy element kinds.
@@ -704,6 +706,7 @@ void collect_el(const vhpiHandleT& h, vhpiOneToOneT type_rel) {
 void put_declaration(const vhpiHandleT& decl) {
   vhpiClassKindT k = vhpi_get_kind(decl);
   if (k != vhpiPortDeclK && k != vhpiSigDeclK) return;
+  if (!dump_select::dumped(decl)) return;
   if (st.writing) {
     write_hierarchy_el(decl);
   } else {
@@ -715,6 +718,7 @@ void put_declaration(const vhpiHandleT& decl) {
 void put_block(const vhpiHandleT& block);
 
 void put_region(const vhpiHandleT& sub) {
+  if (!dump_select::dumped(sub)) return;
   if (!st.writing) st.nbr_scopes++;
   switch (vhpi_get_kind(sub)) {
     case vhpiBlockStmtK:
@@ -752,7 +756,10 @@ void put_block(const vhpiHandleT& block) {
 void wave_put_hierarchy() {
   vhpiHandleT packs;
   get_package_inst(packs);
-  if (scan_all(packs, put_block) != AvhpiErrorOk) {
+  auto put_package = [](const vhpiHandleT& pack) {
+    if (dump_select::dumped(pack)) put_block(pack);
+  };
+  if (scan_all(packs, put_package) != AvhpiErrorOk) {
     avhpi_error();
     return;
   }
@@ -934,6 +941,25 @@ void wave_cycle() {
   if (st.to_stdout) flush_cycles();
 }
 
+// The cycle hook with --dump-start: nothing before the start; the first
+// time step at or after it is the snapshot, and the changes up to it are
+// forgotten, so that the first cycle record (in full) holds those of the
+// next one.
+void wave_window_cycle() {
+  if (st.window_open) {
+    wave_cycle();
+    return;
+  }
+  if (dump_select::in_window(processes::cycle_time)) {
+    st.window_open = true;
+    write_snapshot();
+    for (int32_t n = 1; n <= st.dump_table.last(); n++) st.dump_table[n]->flags.cycle_event = 0;
+    std::fflush(st.wave_stream);
+  }
+  // The change list is emptied once each of its readers has read it.
+  signals::changes_read();
+}
+
 // The buffer, the numbers and the watch of the dumped signals, before the
 // first cycle.
 void prepare_cycles() {
@@ -1028,10 +1054,13 @@ void wave_start() {
   write_known_types();
   write_hierarchy();
   wave_section("EOH");
-  write_snapshot();
+  // With --dump-start the snapshot comes with the window's first time step,
+  // if any; the sections before it are complete, and the directory lists
+  // them.
+  if (!dump_select::has_window()) write_snapshot();
   st.snapshot_written = true;
   prepare_cycles();
-  hooks::register_cycle_hook(wave_cycle);
+  hooks::register_cycle_hook(dump_select::has_window() ? wave_window_cycle : wave_cycle);
   std::fflush(st.wave_stream);
 }
 

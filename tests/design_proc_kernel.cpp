@@ -19,29 +19,16 @@
 #include "orb-processes.hpp"
 #include "orb-signals.hpp"
 #include "orb-stack2.hpp"
+#include "kernel_designs.hpp"
 
 namespace {
 
-using orb::astdio::put_time;
 constexpr tarn_time ns = 1000000;
-
-void log_line(const char* who, const char* what = nullptr) {
-  std::printf("%s ", who);
-  put_time(stdout, __tarn_now);
-  std::printf(" +%d", orb::processes::current_delta);
-  if (what != nullptr) std::printf(" %s", what);
-  std::printf("\n");
-}
 
 // The hooks every design gets: they show when the start, cycle and finish
 // phases happen.
 void on_start() { std::printf("start\n"); }
 void on_finish() { std::printf("finish\n"); }
-void on_cycle() {
-  std::printf("cycle ");
-  put_time(stdout, orb::processes::cycle_time);
-  std::printf("\n");
-}
 constexpr hooks_type design_hooks{nullptr, nullptr, nullptr, on_start, on_finish};
 
 // The instance memory of a test process: what it logs and how it waits.
@@ -412,11 +399,7 @@ void elab_start_resume() {
   reg_sensitized(&start_s, once);
 }
 
-struct design {
-  const char* name;
-  void (*elaborate)();
-};
-constexpr design designs[] = {
+constexpr named_design designs[] = {
     {"empty", elab_empty},
     {"ticker", elab_ticker},
     {"sensitized", elab_sensitized},
@@ -450,7 +433,7 @@ constexpr design designs[] = {
     {"stack2", elab_stack2},
     {"overflow-trap", elab_overflow_trap},
 };
-const design* selected = nullptr;
+const named_design* selected = nullptr;
 
 }  // namespace
 
@@ -458,20 +441,12 @@ extern "C" {
 const char __tarn_flag_string[] = "93iT-";
 void __tarn_ELABORATE() {
   orb::hooks::register_hooks(&design_hooks);
-  orb::hooks::register_cycle_hook(on_cycle);
+  orb::hooks::register_cycle_hook(log_cycle);
   selected->elaborate();
 }
 }
 
 int main(int argc, char** argv) {
-  for (const design& d : designs)
-    if (argc >= 2 && std::strcmp(argv[1], d.name) == 0) selected = &d;
-  if (selected == nullptr) {
-    std::fprintf(stderr, "usage: proc_designs DESIGN [options...]\n");
-    return 2;
-  }
-  alarm(20);  // a design that hangs fails its test instead of blocking the suite
   static char progname[] = "proc_design";
-  argv[1] = progname;
-  return tarn_main(argc - 1, argv + 1);
+  return run_named_design(argc, argv, designs, selected, "proc_designs", progname);
 }

@@ -12,15 +12,10 @@
 //                 '1': it takes the value of the port
 //   ends          a process that waits twice for 10 ns and then for ever:
 //                 the run ends by itself
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstring>
 
-#include "orb-astdio.hpp"
+#include "kernel_designs.hpp"
 #include "orb-hooks.hpp"
-#include "orb-main.hpp"
-#include "orb-processes.hpp"
 #include "orb-rtis.hpp"
 #include "orb-signals.hpp"
 #include "std_logic_1164.hpp"
@@ -29,20 +24,10 @@ namespace {
 constexpr tarn_time ns = 1000000;
 constexpr char sl_chars[] = "UX01ZWLH-";
 
-void log_line(const char* who, const char* what) {
-  std::printf("%s ", who);
-  orb::astdio::put_time(stdout, __tarn_now);
-  std::printf(" +%d %s\n", orb::processes::current_delta, what);
-}
 void log_value(const char* who, const char* name, tarn_signal_ptr s) {
   char what[32];
   std::snprintf(what, sizeof what, "%s=%c", name, sl_chars[s->value.e8]);
   log_line(who, what);
-}
-void on_cycle() {
-  std::printf("cycle ");
-  orb::astdio::put_time(stdout, orb::processes::cycle_time);
-  std::printf("\n");
 }
 
 constexpr tarn_rti_common signal_hdr(uint8_t mode) {
@@ -144,37 +129,25 @@ void ends_ticker(void*) {
 }
 void elab_ends() { __tarn_process_register(&top, ends_ticker, nullptr, nullptr); }
 
-struct design {
-  const char* name;
-  void (*elaborate)();
-};
-constexpr design designs[] = {
+constexpr named_design designs[] = {
     {"coincide", elab_coincide},
     {"moved-wake", elab_moved_wake},
     {"register-port", elab_register_port},
     {"ends", elab_ends},
 };
-const design* selected = nullptr;
+const named_design* selected = nullptr;
 }  // namespace
 
 extern "C" {
 const char __tarn_flag_string[] = "93iT-";
 void __tarn_ELABORATE() {
   ieee__std_logic_1164__ELAB_BODY();
-  orb::hooks::register_cycle_hook(on_cycle);
+  orb::hooks::register_cycle_hook(log_cycle);
   selected->elaborate();
 }
 }
 
 int main(int argc, char** argv) {
-  for (const design& d : designs)
-    if (argc >= 2 && std::strcmp(argv[1], d.name) == 0) selected = &d;
-  if (selected == nullptr) {
-    std::fprintf(stderr, "usage: types_kernel DESIGN [options...]\n");
-    return 2;
-  }
-  alarm(20);  // a design that hangs fails its test instead of blocking the suite
   static char progname[] = "types_kernel";
-  argv[1] = progname;
-  return tarn_main(argc - 1, argv + 1);
+  return run_named_design(argc, argv, designs, selected, "types_kernel", progname);
 }

@@ -20,14 +20,18 @@ namespace package_rows {
 
 inline constexpr char logic_chars[] = "UX01ZWLH-";
 
-// A std_logic vector written as its literal, indexed (n-1 downto 0).
+// A vector of std_logic (or, with `bits`, of bit) written as its literal,
+// indexed (n-1 downto 0) unless bounds are given.
 struct vec {
   tarn_range_i32 bounds;
   std::vector<uint8_t> elems;
-  explicit vec(const std::string& s) {
-    for (char c : s) elems.push_back(ieee_1164::pos(c));
+  explicit vec(const std::string& s, bool bits = false)
+      : vec(s, int32_t(s.size()) - 1, DIR_DOWNTO, bits) {}
+  vec(const std::string& s, int32_t left, tarn_dir_type dir, bool bits = false) {
+    for (char c : s) elems.push_back(bits ? uint8_t(c == '1') : ieee_1164::pos(c));
     auto n = static_cast<int32_t>(s.size());
-    bounds = {n - 1, 0, DIR_DOWNTO, static_cast<uint32_t>(n)};
+    int32_t right = dir == DIR_TO ? left + n - 1 : left - n + 1;
+    bounds = {left, right, dir, static_cast<uint32_t>(n)};
   }
   tarn_array a() const { return {elems.data(), &bounds}; }
 };

@@ -74,8 +74,8 @@ inline program_result run_program(const std::string& program, const std::vector<
 // to it arrives in the order the program hands it to the stream.
 inline program_result run_program_piped(const std::string& program,
                                         const std::vector<std::string>& args) {
-  char err_path[] = "/tmp/tarn-test-err-XXXXXX";
-  int err_fd = mkstemp(err_path);
+  std::string err_path = temp_dir() + "tarn-test-err-XXXXXX";
+  int err_fd = mkstemp(err_path.data());
   int fds[2];
   if (pipe(fds) != 0) return {127, "", "pipe failed"};
   pid_t pid = fork();
@@ -103,8 +103,27 @@ inline program_result run_program_piped(const std::string& program,
   close(err_fd);
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.err = read_file(err_path);
-  unlink(err_path);
+  unlink(err_path.c_str());
   return r;
+}
+
+// The text of a gzip file. `complete` (if given) tells whether the file
+// opened and was read to its end without an error.
+inline std::string gunzip(const std::string& path, bool* complete = nullptr) {
+  std::string text;
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    if (complete != nullptr) *complete = false;
+    return text;
+  }
+  char buf[65536];
+  int n;
+  while ((n = gzread(f, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  int err = Z_OK;
+  gzerror(f, &err);
+  const bool closed = gzclose(f) == Z_OK;
+  if (complete != nullptr) *complete = n == 0 && err == Z_OK && closed;
+  return text;
 }
 
 // Byte count and CRC-32 (the checksum of gzip and zlib) of a text.

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -140,19 +139,6 @@ std::vector<std::string> wave_directory(const std::string& f) {
 const std::vector<std::string> sections{"STR", "TYP", "WKT", "HIE", "EOH", "SNP", "DIR"};
 const std::vector<std::string> sections_cyc{"STR", "TYP", "WKT", "HIE", "EOH", "SNP", "CYC", "DIR"};
 
-std::string gunzip(const std::string& path, bool& ok) {
-  gzFile g = gzopen(path.c_str(), "rb");
-  std::string text;
-  ok = g != nullptr;
-  if (!ok) return text;
-  char buf[65536];
-  for (int n; (n = gzread(g, buf, sizeof buf)) > 0;) text.append(buf, n);
-  int err = 0;
-  gzerror(g, &err);
-  ok = err == Z_OK && gzclose(g) == Z_OK;
-  return text;
-}
-
 std::string last_time_stamp(const std::string& vcd) {
   size_t at = vcd.rfind("\n#");
   if (at == std::string::npos) return "";
@@ -205,7 +191,7 @@ TEST(Endings, EveryEndingFinishesEveryOutput) {
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(plain.back(), '\n');
     bool ok = false;
-    EXPECT_EQ(gunzip(vcdgz, ok), plain);
+    EXPECT_EQ(gunzip(vcdgz, &ok), plain);
     EXPECT_TRUE(ok);
     const std::string wave = read_file(w1);
     EXPECT_EQ(wave_directory(wave), c.cycles ? sections_cyc : sections);
@@ -399,7 +385,7 @@ TEST(Endings, AnInterruptFinishesEveryFileAndEndsByTheSignal) {
     EXPECT_EQ(r.err, i("simulation interrupted"));
     EXPECT_NE(r.out.find("Number of processes: 8\n"), std::string::npos);
     bool ok = false;
-    const std::string text = gunzip(vcdgz, ok);
+    const std::string text = gunzip(vcdgz, &ok);
     EXPECT_TRUE(ok);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');

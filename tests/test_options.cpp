@@ -174,17 +174,21 @@ TEST(Options, ExtractInteger) {
   }
 }
 
+// The unit values of TIME per resolution, every row: 0 for the units finer
+// than the resolution, HIGH for the coarse ones the table does not count.
 TEST(Options, TimeResolutionTable) {
   struct Row {
     char letter;
-    int64_t units[8];
+    int64_t units[8];  // fs ps ns us ms sec min hr
   };
   constexpr int64_t H = INT64_MAX;
   const Row rows[] = {
       {'f', {1, 1000, 1000000, 1000000000, H, H, H, H}},
+      {'p', {0, 1, 1000, 1000000, 1000000000, H, H, H}},
       {'n', {0, 0, 1, 1000, 1000000, 1000000000, H, H}},
       {'u', {0, 0, 0, 1, 1000, 1000000, 60000000, H}},
       {'m', {0, 0, 0, 0, 1, 1000, 60000, 3600000}},
+      {'s', {0, 0, 0, 0, 0, 1, 60, 3600}},
       {'M', {0, 0, 0, 0, 0, 0, 1, 60}},
       {'h', {0, 0, 0, 0, 0, 0, 0, 1}},
   };
@@ -195,5 +199,32 @@ TEST(Options, TimeResolutionTable) {
   }
   opt::set_time_resolution('f');
   EXPECT_EXIT(opt::set_time_resolution('x'), testing::ExitedWithCode(1), "bad time resolution");
+}
+// A stop time that fits in 64-bit femtoseconds is kept; one past the range
+// becomes the highest time (never) instead of a wrapped product.
+TEST(Options, StopTimeSaturatesOnlyPastTheRange) {
+  constexpr int64_t H = INT64_MAX;
+  struct Case {
+    const char* arg;
+    int64_t fs;
+  };
+  const Case cases[] = {
+      {"--stop-time=2hr", 7200000000000000000},
+      {"--stop-time=3hr", H},
+      {"--stop-time=153min", 9180000000000000000},
+      {"--stop-time=154min", H},
+      {"--stop-time=9223sec", 9223000000000000000},
+      {"--stop-time=9224sec", H},
+      {"--stop-time=9223372036854ns", 9223372036854000000},
+      {"--stop-time=9223372036855ns", H},
+      {"--stop-time=9223372036854775806fs", H - 1},
+      {"--stop-time=9223372036854775807fs", H},
+  };
+  for (const Case& c : cases) {
+    opt::stop_time = H;
+    decode({c.arg});
+    EXPECT_EQ(opt::stop_time, c.fs) << c.arg;
+  }
+  opt::stop_time = H;
 }
 }  // namespace

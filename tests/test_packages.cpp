@@ -10,6 +10,7 @@
 #include "numeric_std.hpp"
 #include "orb-options.hpp"
 #include "orb-processes.hpp"
+#include "package_rows.hpp"
 #include "std_logic_1164.hpp"
 #include "std_logic_arith.hpp"
 #include "std_logic_unsigned.hpp"
@@ -17,23 +18,8 @@
 
 namespace {
 
-constexpr char logic_chars[] = "UX01ZWLH-";
-
-// A vector of std_logic (or, with `bits`, of bit) written as its literal,
-// indexed (n-1 downto 0) unless bounds are given.
-struct vec {
-  tarn_range_i32 bounds;
-  std::vector<uint8_t> elems;
-  explicit vec(const std::string& s, bool bits = false)
-      : vec(s, int32_t(s.size()) - 1, DIR_DOWNTO, bits) {}
-  vec(const std::string& s, int32_t left, tarn_dir_type dir, bool bits = false) {
-    for (char c : s) elems.push_back(bits ? uint8_t(c == '1') : ieee_1164::pos(c));
-    auto n = static_cast<int32_t>(s.size());
-    int32_t right = dir == DIR_TO ? left + n - 1 : left - n + 1;
-    bounds = {left, right, dir, static_cast<uint32_t>(n)};
-  }
-  tarn_array a() const { return {elems.data(), &bounds}; }
-};
+using package_rows::logic_chars;
+using package_rows::vec;
 
 std::string image(tarn_array a, bool bits = false) {
   std::string s;

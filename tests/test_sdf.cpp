@@ -299,4 +299,59 @@ TEST(SdfDump, OptionWithoutFileNameIsNotAccepted) {
   EXPECT_EQ(r.err, "prog:error: unknown option '--sdf-dump=', try --help\n");
 }
 
+// One timing entry and what the dump prints of it: 2 ns in picoseconds.
+const std::string port_p = " (DELAY (ABSOLUTE (PORT p (2))))";
+const std::string generic_p = "generic: tipd_p 2000\n";
+
+// A line feed and a carriage return, in either order, end one line; two
+// of the same character end two.
+TEST(SdfDump, LineEndsOfEachKind) {
+  struct Case {
+    const char* name;
+    std::string eol;
+    int line;
+  };
+  const Case cases[] = {
+      {"lf", "\n", 2},         {"cr", "\r", 2},         {"lfcr", "\n\r", 2},
+      {"crlf", "\r\n", 2},     {"lflf", "\n\n", 3},     {"crcr", "\r\r", 3},
+      {"lfcrlf", "\n\r\n", 3}, {"crlfcr", "\r\n\r", 3}, {"lfcrlfcr", "\n\r\n\r", 3},
+  };
+  for (const Case& c : cases) {
+    program_result r = dump("(DELAYFILE" + c.eol + "  -)");
+    EXPECT_EQ(r.err, "prog:error: " + sdf_path() + ":" + std::to_string(c.line) +
+                         ":2: bad character in SDF file\n")
+        << c.name;
+  }
+}
+
+// Quoted strings hold the codes 32, 33 and 35 to 126; 127 and controls are
+// bad characters at their column.
+TEST(SdfDump, StringCharacters) {
+  const std::string ok_text =
+      "(DELAYFILE (DESIGN \" !#~}{|`_\") (CELL (CELLTYPE \"c~\") (INSTANCE)" + port_p + "))";
+  program_result r = dump(ok_text);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "found SDF file without version\ncelltype: c~\ninstance:\n" + generic_p);
+  for (char bad : {'\x7f', '\x1f'}) {
+    std::string text = std::string("(DELAYFILE (DESIGN \"a") + bad + "\"))";
+    r = dump(text);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "prog:error: " + sdf_path() + ":1:21: bad character in SDF file\n")
+        << int(bad);
+  }
+}
+
+// DIVIDER takes "/", "." or nothing; anything else is a parse error.
+TEST(SdfDump, DividerForms) {
+  const std::string cell_ab = " (CELL (CELLTYPE \"c\") (INSTANCE a.b)" + port_p + "))";
+  for (const char* d : {"(DIVIDER /)", "(DIVIDER .)", "(DIVIDER)"}) {
+    program_result r = dump(std::string("(DELAYFILE ") + d + cell_ab);
+    EXPECT_EQ(r.status, 0) << d << r.err;
+    EXPECT_EQ(r.out, "found SDF file without version\ncelltype: c\ninstance: a b\n" + generic_p) << d;
+  }
+  program_result r = dump("(DELAYFILE (DIVIDER :)" + cell_ab);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "prog:error: " + sdf_path() + ":1:21: parse error\n");
+}
+
 }  // namespace

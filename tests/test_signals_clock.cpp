@@ -58,9 +58,12 @@ TEST(ClockDesign, StatisticsCountCyclesEventsAndActivity) {
   EXPECT_EQ(r.status, 0) << r.err;
   size_t from = r.out.find("Number of simple signals");
   ASSERT_NE(from, std::string::npos) << r.out;
+  // The counts, up to the closing line of speed figures.
+  size_t to = r.out.find("Simulated time: ");
+  ASSERT_NE(to, std::string::npos) << r.out;
   // The flags of the last cycle are counted by the update that follows it,
   // and no update follows the last one.
-  EXPECT_EQ(r.out.substr(from),
+  EXPECT_EQ(r.out.substr(from, to - from),
             "Number of simple signals: 2\n"
             "Number of signals with projected wave: 0\n"
             "Number of non-driven simple signals: 0\n"

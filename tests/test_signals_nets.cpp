@@ -72,7 +72,10 @@ TEST(Nets, StatisticsOfTheSmallDesign) {
   EXPECT_EQ(r.status, 0) << r.err;
   size_t from = r.out.find("Number of simple signals");
   ASSERT_NE(from, std::string::npos) << r.out;
-  EXPECT_EQ(r.out.substr(from),
+  // The counts, up to the closing line of speed figures.
+  size_t to = r.out.find("Simulated time: ");
+  ASSERT_NE(to, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(from, to - from),
             "Number of simple signals: 6\n"
             "Number of signals with projected wave: 0\n"
             "Number of non-driven simple signals: 3\n"

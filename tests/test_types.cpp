@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 #include "orb-rtis.hpp"
 #include "orb-waves.hpp"
 #include "run_program.hpp"
+#include "wave_bytes.hpp"
 
 namespace {
 const std::string tmp = testing::TempDir();
@@ -209,14 +208,9 @@ TEST(TypesVcd, GzipFileHoldsTheSameText) {
   const std::string file = tmp + "types.vcd.gz";
   program_result r = run_types({"--vcd-nodate", "--stop-time=35ns", "--vcdgz=" + file});
   EXPECT_EQ(r.status, 0);
-  std::string text;
-  gzFile z = gzopen(file.c_str(), "rb");
-  ASSERT_NE(z, nullptr);
-  char buf[4096];
-  int n;
-  while ((n = gzread(z, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  gzclose(z);
-  EXPECT_EQ(text, expected_vcd);
+  bool complete = false;
+  EXPECT_EQ(gunzip(file, &complete), expected_vcd);
+  EXPECT_TRUE(complete);
 }
 
 // ---------------------------------------------------------------- wave file
@@ -242,11 +236,7 @@ struct element {
 // A reader of the whole file, from the format alone: values are decoded by
 // the mode that the type of the signal gives (one byte for the enumerations,
 // signed LEB128 for 32-bit integers).
-struct wave_file {
-  std::string f;
-  size_t p = 0;
-  bool ok = true;
-  std::vector<std::string> strings;
+struct wave_file : wave_bytes {
   std::vector<type_rec> types{1};
   std::vector<std::pair<int, int>> known;
   std::vector<element> hierarchy;
@@ -260,56 +250,6 @@ struct wave_file {
   std::vector<cycle> cycles;
   std::vector<std::string> directory;
   bool complete = false;
-
-  uint8_t byte() {
-    if (p >= f.size()) {
-      ok = false;
-      return 0;
-    }
-    return static_cast<uint8_t>(f[p++]);
-  }
-  int64_t fixed(int n) {
-    uint64_t v = 0;
-    for (int i = 0; i < n; i++) v |= static_cast<uint64_t>(byte()) << (8 * i);
-    return n == 4 ? static_cast<int32_t>(v) : static_cast<int64_t>(v);
-  }
-  uint64_t uleb() {
-    uint64_t v = 0;
-    for (int shift = 0; ok && shift < 64; shift += 7) {
-      uint8_t b = byte();
-      v |= static_cast<uint64_t>(b & 0x7f) << shift;
-      if ((b & 0x80) == 0) break;
-    }
-    return v;
-  }
-  int64_t sleb() {
-    int64_t v = 0;
-    int shift = 0;
-    uint8_t b;
-    do {
-      b = byte();
-      v |= static_cast<int64_t>(b & 0x7f) << shift;
-      shift += 7;
-    } while ((b & 0x80) != 0 && ok && shift < 70);
-    if (shift < 64 && (b & 0x40) != 0) v |= -(int64_t{1} << shift);
-    return v;
-  }
-  std::string marker() {
-    std::string m = p + 4 <= f.size() ? f.substr(p, 4) : "";
-    p += 4;
-    if (m.size() != 4 || m[3] != 0) ok = false;
-    return m.substr(0, 3);
-  }
-  void expect(const char* m) { EXPECT_EQ(marker(), m) << "at " << p; }
-  std::string str_id() {
-    uint64_t id = uleb();
-    if (id == 0) return "";
-    if (id > strings.size()) {
-      ok = false;
-      return "?";
-    }
-    return strings[id - 1];
-  }
 
   // The kind of a type's scalar base, for ranges and values.
   int scalar_kind(int t) const {
@@ -338,7 +278,7 @@ struct wave_file {
   }
 
   void read_types() {
-    expect("TYP");
+    expect_marker("TYP");
     EXPECT_EQ(fixed(4), 0);
     int64_t n = fixed(4);
     for (int64_t i = 0; i < n && ok; i++) {
@@ -429,7 +369,9 @@ struct wave_file {
           e.signals.push_back(n);
           if (n == mode_of.size()) mode_of.push_back(sk);  // numbered in order of appearance
           EXPECT_LT(n, mode_of.size());
-          if (n < mode_of.size()) EXPECT_EQ(mode_of[n], sk);
+          if (n < mode_of.size()) {
+            EXPECT_EQ(mode_of[n], sk);
+          }
         }
       } else if (k == 5) {
         e.type = static_cast<int>(uleb());
@@ -458,54 +400,32 @@ struct wave_file {
     }
   }
 
-  explicit wave_file(std::string bytes) : f(std::move(bytes)) {
+  explicit wave_file(std::string bytes) {
+    f = std::move(bytes);
     EXPECT_EQ(f.substr(0, 16), std::string("TARNwave\n\x10\x00\x01\x01\x04\x01\x00", 16));
     p = 16;
-    // Strings: the first in full, then a shared count in base 32 and the rest.
-    expect("STR");
-    EXPECT_EQ(fixed(4), 0);
-    int64_t n = fixed(4);
-    fixed(4);
-    for (int64_t i = 0; i < n && ok; i++) {
-      size_t shared = 0;
-      if (i > 0) {
-        size_t scale = 1;
-        uint8_t b;
-        while ((b = byte()) >= 128 && ok) {
-          shared += (b - 128u) * scale;
-          scale *= 32;
-        }
-        shared += b * scale;
-      }
-      std::string s = i > 0 ? strings.back().substr(0, shared) : "";
-      // A string runs to the next count byte (below 32 or from 128 on) or
-      // to the terminating 0.
-      do s += f[p++];
-      while (p < f.size() && static_cast<uint8_t>(f[p]) >= 32 && static_cast<uint8_t>(f[p]) < 128);
-      strings.push_back(s);
-    }
-    EXPECT_EQ(byte(), 0);
-    expect("EOS");
+    expect_marker("STR");
+    read_strings();
     read_types();
-    expect("WKT");
+    expect_marker("WKT");
     EXPECT_EQ(fixed(4), 0);
     while (uint8_t code = byte()) {
       if (!ok) break;
       known.emplace_back(code, static_cast<int>(uleb()));
     }
-    expect("HIE");
+    expect_marker("HIE");
     EXPECT_EQ(fixed(4), 0);
     nbr_scopes = fixed(4);
     nbr_scope_signals = fixed(4);
     nbr_signals = fixed(4);
     read_elements(hierarchy, true);
-    expect("EOH");
-    expect("SNP");
+    expect_marker("EOH");
+    expect_marker("SNP");
     EXPECT_EQ(fixed(4), 0);
     EXPECT_EQ(fixed(8), 0);
     for (size_t i = 1; i < mode_of.size(); i++) snapshot.push_back(value(mode_of[i]));
-    expect("ESN");
-    expect("CYC");
+    expect_marker("ESN");
+    expect_marker("CYC");
     cycle first{fixed(8), {}};
     read_changes(first);
     cycles.push_back(first);
@@ -516,16 +436,16 @@ struct wave_file {
       read_changes(c);
       cycles.push_back(c);
     }
-    expect("ECY");
+    expect_marker("ECY");
     size_t dir = p;
-    expect("DIR");
+    expect_marker("DIR");
     for (int b : {1, 4, 1, 0}) EXPECT_EQ(byte(), b);
     for (int64_t k = fixed(4); k > 0 && ok; k--) {
       directory.push_back(marker());
       fixed(4);
     }
-    expect("EOD");
-    expect("TAI");
+    expect_marker("EOD");
+    expect_marker("TAI");
     for (int b : {1, 4, 1, 0}) EXPECT_EQ(byte(), b);
     EXPECT_EQ(fixed(4), static_cast<int64_t>(dir));
     complete = ok && p == f.size();

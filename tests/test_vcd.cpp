@@ -1,7 +1,6 @@
 // The VCD writer on the test bench: the file, plain and gzip, its options
 // and every way a run can end with it open.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <sstream>
@@ -14,18 +13,6 @@
 
 namespace {
 const std::string tmp = testing::TempDir();
-
-std::string gunzip(const std::string& path, bool* complete) {
-  gzFile f = gzopen(path.c_str(), "rb");
-  std::string text;
-  char buf[4096];
-  int n;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  int err;
-  gzerror(f, &err);
-  *complete = n == 0 && err == Z_OK && gzclose(f) == Z_OK;
-  return text;
-}
 
 TEST(Vcd, TestBenchDumpIsExactlyTheGoldenFile) {
   std::string file = tmp + "tx.vcd";

@@ -13,6 +13,7 @@
 #include "orb-rtis.hpp"
 #include "orb-waves.hpp"
 #include "run_program.hpp"
+#include "wave_bytes.hpp"
 
 namespace {
 const std::string tmp = testing::TempDir();
@@ -41,14 +42,8 @@ struct cycle_rec {
 
 // Reads a whole file; every check of the format's shape is an EXPECT, and
 // `ok` turns false at the first byte the reader cannot make sense of.
-struct wave_reader {
-  std::string f;
-  size_t p = 0;
-  bool ok = true;
-
+struct wave_reader : wave_bytes {
   std::map<std::string, size_t> found;  // section marker -> position read
-  std::vector<std::string> strings;
-  uint32_t strings_len = 0;
   std::vector<type_rec> types;  // from index 1
   std::vector<std::pair<int, int>> known;
   int32_t nbr_scopes = 0, nbr_scope_signals = 0, nbr_signals = 0;
@@ -62,53 +57,6 @@ struct wave_reader {
   int32_t tail_dir = -1;
 
   bool more() const { return ok && p < f.size(); }
-  uint8_t byte() {
-    if (p >= f.size()) {
-      ok = false;
-      return 0;
-    }
-    return static_cast<uint8_t>(f[p++]);
-  }
-  int64_t fixed(int n) {
-    uint64_t v = 0;
-    for (int i = 0; i < n; i++) v |= static_cast<uint64_t>(byte()) << (8 * i);
-    if (n == 4) return static_cast<int32_t>(static_cast<uint32_t>(v));
-    return static_cast<int64_t>(v);
-  }
-  uint32_t uleb() {
-    uint32_t v = 0;
-    for (int shift = 0; ok; shift += 7) {
-      uint8_t b = byte();
-      v |= static_cast<uint32_t>(b & 0x7f) << shift;
-      if ((b & 0x80) == 0) break;
-    }
-    return v;
-  }
-  int64_t sleb() {
-    int64_t v = 0;
-    int shift = 0;
-    uint8_t b;
-    do {
-      b = byte();
-      v |= static_cast<int64_t>(b & 0x7f) << shift;
-      shift += 7;
-    } while ((b & 0x80) != 0 && ok);
-    if (shift < 64 && (b & 0x40) != 0) v |= -(int64_t{1} << shift);
-    return v;
-  }
-  std::string marker() {
-    if (p + 4 > f.size()) {
-      ok = false;
-      return "";
-    }
-    std::string m = f.substr(p, 4);
-    p += 4;
-    if (m[3] != 0) ok = false;
-    return m.substr(0, 3);
-  }
-  void expect_marker(const char* name) {
-    EXPECT_EQ(marker(), name) << "at " << p;
-  }
   void section(const char* name) {
     found[name] = p;
     expect_marker(name);
@@ -117,42 +65,10 @@ struct wave_reader {
     for (int b : {1, 4, 1, 0}) EXPECT_EQ(byte(), b);
   }
   void zeros4() { EXPECT_EQ(fixed(4), 0); }
-  std::string str_id() {
-    uint32_t id = uleb();
-    if (id == 0) return "";
-    if (id > strings.size()) {
-      ok = false;
-      return "?";
-    }
-    return strings[id - 1];
-  }
 
   void read_strings() {
     section("STR");
-    zeros4();
-    auto n = static_cast<uint32_t>(fixed(4));
-    strings_len = static_cast<uint32_t>(fixed(4));
-    std::string prev;
-    for (uint32_t i = 0; i < n && ok; i++) {
-      uint32_t shared = 0;
-      if (i > 0) {
-        uint32_t scale = 1;
-        uint8_t b;
-        while ((b = byte()) >= 128 && ok) {
-          shared += (b - 128u) * scale;
-          scale *= 32;
-        }
-        shared += b * scale;
-        EXPECT_LT(b, 32);
-      }
-      std::string s = prev.substr(0, shared);
-      while (p < f.size() && static_cast<uint8_t>(f[p]) >= 32 && static_cast<uint8_t>(f[p]) < 128)
-        s += f[p++];
-      strings.push_back(s);
-      prev = s;
-    }
-    EXPECT_EQ(byte(), 0);
-    expect_marker("EOS");
+    wave_bytes::read_strings();
   }
 
   std::vector<int> range() {
@@ -325,7 +241,8 @@ struct wave_reader {
     EXPECT_EQ(p, f.size());
   }
 
-  explicit wave_reader(std::string bytes) : f(std::move(bytes)) {
+  explicit wave_reader(std::string bytes) {
+    f = std::move(bytes);
     EXPECT_EQ(f.substr(0, 12), std::string("TARNwave\n\x10\x00\x01", 12));
     p = 12;
     size_order();
@@ -404,7 +321,9 @@ TEST(Waves, SectionsDirectoryAndTail) {
     for (size_t i = 0; i < order.size(); i++) {
       EXPECT_EQ(w.directory[i].first, order[i]);
       EXPECT_EQ(static_cast<size_t>(w.directory[i].second), w.found.at(order[i])) << order[i];
-      if (i > 0) EXPECT_LT(w.directory[i - 1].second, w.directory[i].second);
+      if (i > 0) {
+        EXPECT_LT(w.directory[i - 1].second, w.directory[i].second);
+      }
     }
     EXPECT_EQ(static_cast<size_t>(w.tail_dir), w.found.at("DIR"));
     // The last 12 bytes locate the directory.
@@ -422,7 +341,9 @@ TEST(Waves, StringTableIsSortedDistinctAndComplete) {
   uint32_t len = 0;
   for (size_t i = 0; i < w.strings.size(); i++) {
     len += static_cast<uint32_t>(w.strings[i].size());
-    if (i > 0) EXPECT_LT(w.strings[i - 1], w.strings[i]);
+    if (i > 0) {
+      EXPECT_LT(w.strings[i - 1], w.strings[i]);
+    }
   }
   EXPECT_EQ(len, w.strings_len);
   for (const char* s : {"tx_tb", "uut", "clk", "clk_p", "d_in", "dinp", "data", "std_logic", "std_ulogic",
@@ -698,5 +619,168 @@ TEST(Waves, TypeContexts) {
     EXPECT_EQ(k.base, c.expected.base);
     EXPECT_EQ(k.block, c.expected.block);
   }
+}
+
+// --dump-signals and --dump-start.
+
+wave_reader run_wave_with(std::vector<std::string> args, const std::string& tag) {
+  std::string file = tmp + testing::UnitTest::GetInstance()->current_test_info()->name() + tag + ".wave";
+  std::remove(file.c_str());
+  args.push_back("--wave=" + file);
+  program_result r = run_program(TX_TB_EXE, args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return wave_reader(read_file(file));
+}
+
+// Every signal element of `sel` against the element of the same path in
+// `full`: the value of each of its signals after every record of `full`.
+void expect_same_values(const std::vector<element>& sel, const wave_reader& ws, const wave_reader& wf,
+                        std::vector<std::string>& path) {
+  for (const element& e : sel) {
+    path.push_back(e.name);
+    const element* f = wf.find(path);
+    if (f == nullptr) {
+      ADD_FAILURE() << "no " << e.name << " in the full file";
+    } else if (e.signals.size() != f->signals.size()) {
+      ADD_FAILURE() << e.name << ": " << e.signals.size() << " signals, not " << f->signals.size();
+    } else {
+      for (const cycle_rec& c : wf.cycles) {
+        std::vector<uint8_t> vs = ws.values_at(c.time), vf = wf.values_at(c.time);
+        for (size_t i = 0; i < e.signals.size(); i++)
+          EXPECT_EQ(vs[e.signals[i]], vf[f->signals[i]]) << e.name << " at " << c.time;
+      }
+    }
+    expect_same_values(e.children, ws, wf, path);
+    path.pop_back();
+  }
+}
+
+std::vector<int64_t> record_times(const wave_reader& w) {
+  std::vector<int64_t> t;
+  for (const cycle_rec& c : w.cycles) t.push_back(c.time);
+  return t;
+}
+
+// Only the selected signals and the scopes that hold them, with their
+// processes: no package without a selected signal; the values are those
+// of the full file.
+TEST(Waves, SelectionKeepsScopesWithSelectedSignals) {
+  struct Case {
+    std::string patterns;
+    std::string hierarchy;
+    int32_t scopes, scope_signals;
+  };
+  const Case cases[] = {
+      {"uut.*",
+       "6 tx_tb\n"
+       "  6 uut\n"
+       "    17 clk : std_logic 1\n"
+       "    17 ck_en : std_logic 2\n"
+       "    17 reset : std_logic 3\n"
+       "    18 tx_out : std_logic 4\n"
+       "    17 d_in : std_logic_vector(..) 5 6 7 8 9 10 11 12\n"
+       "    17 load : std_logic 13\n"
+       "    18 busy : std_logic 14\n"
+       "    16 data : std_logic_vector(..) 15 16 17 18 19 20 21 22 23 24\n"
+       "    16 cnt_3 : std_logic_vector(..) 25 26\n"
+       "    16 ck3_en : std_logic 27\n"
+       "    16 shift_en : std_logic 28\n"
+       "    16 byte_timer : std_logic_vector(..) 29 30 31 32\n"
+       "    13 bit_cnt_proc\n"
+       "    13 shift_data\n"
+       "    13 byte_time\n"
+       "    13 P0\n"
+       "  13 clk_p\n"
+       "  13 ck_en_p\n"
+       "  13 reset_p\n"
+       "  13 transmit_data\n",
+       9, 12},
+      {"!uut.*,!d*",
+       "6 tx_tb\n"
+       "  16 tx_out : std_logic 1\n"
+       "  16 busy : std_logic 2\n"
+       "  16 load : std_logic 3\n"
+       "  16 clk : std_logic 4\n"
+       "  16 ck_en : std_logic 5\n"
+       "  16 reset : std_logic 6\n"
+       "  13 clk_p\n"
+       "  13 ck_en_p\n"
+       "  13 reset_p\n"
+       "  13 transmit_data\n",
+       4, 6},
+      // The port of uut is the bench's signal record: it keeps one number.
+      {"tx_out,uut.tx_out",
+       "6 tx_tb\n"
+       "  16 tx_out : std_logic 1\n"
+       "  6 uut\n"
+       "    18 tx_out : std_logic 1\n"
+       "    13 bit_cnt_proc\n"
+       "    13 shift_data\n"
+       "    13 byte_time\n"
+       "    13 P0\n"
+       "  13 clk_p\n"
+       "  13 ck_en_p\n"
+       "  13 reset_p\n"
+       "  13 transmit_data\n",
+       9, 2},
+  };
+  wave_reader full = run_wave_with({"--stop-time=2us"}, "full");
+  ASSERT_TRUE(full.complete);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.patterns);
+    wave_reader w = run_wave_with({"--stop-time=2us", "--dump-signals=" + c.patterns}, "sel");
+    ASSERT_TRUE(w.ok && w.complete) << "unreadable at byte " << w.p;
+    std::string text;
+    render(w.hierarchy, w, 0, text);
+    EXPECT_EQ(text, c.hierarchy);
+    EXPECT_EQ(w.nbr_scopes, c.scopes);
+    EXPECT_EQ(w.nbr_scope_signals, c.scope_signals);
+    EXPECT_EQ(w.nbr_signals, 40);
+    EXPECT_EQ(w.snapshot.size(), w.nbr_dumped + 1);
+    EXPECT_EQ(record_times(w), record_times(full));
+    std::vector<std::string> path;
+    expect_same_values(w.hierarchy, w, full, path);
+  }
+}
+
+// From the first time step at or after the start: the snapshot holds the
+// values of the full file at that time, the records those that follow it.
+TEST(Waves, WindowIsTheFullFileCutAtItsStart) {
+  const int64_t ns = 1000000;
+  // A VCD file too: it reads the same change list.
+  for (const char* options : {"", "--dump-signals=uut.*", "--vcd=/dev/null"}) {
+    SCOPED_TRACE(options);
+    std::vector<std::string> args = {"--stop-time=12us"};
+    if (*options != 0) args.push_back(options);
+    wave_reader full = run_wave_with(args, "full");
+    args.push_back("--dump-start=5012ns");
+    wave_reader w = run_wave_with(args, "window");
+    ASSERT_TRUE(w.ok && w.complete) << "unreadable at byte " << w.p;
+    std::string a, b;
+    render(w.hierarchy, w, 0, a);
+    render(full.hierarchy, full, 0, b);
+    EXPECT_EQ(a, b);
+    size_t first = 0;
+    while (full.cycles[first].time < 5012 * ns) first++;
+    EXPECT_EQ(w.snapshot_time, full.cycles[first].time);
+    EXPECT_EQ(w.snapshot, full.values_at(full.cycles[first].time));
+    ASSERT_EQ(w.cycles.size(), full.cycles.size() - first - 1);
+    for (size_t i = 0; i < w.cycles.size(); i++) {
+      EXPECT_EQ(w.cycles[i].time, full.cycles[first + 1 + i].time);
+      EXPECT_EQ(w.cycles[i].changes, full.cycles[first + 1 + i].changes) << w.cycles[i].time;
+    }
+  }
+}
+
+// A window that never opens: the definitions and the directory only.
+TEST(Waves, WindowAfterTheEndHasNoSnapshot) {
+  std::string file = tmp + "late.wave";
+  program_result r = run_program(TX_TB_EXE, {"--stop-time=1us", "--dump-start=2us", "--wave=" + file});
+  EXPECT_EQ(r.status, 0);
+  std::string f = read_file(file);
+  EXPECT_EQ(f.find(std::string("SNP\0", 4)), std::string::npos);
+  size_t eoh = f.find(std::string("EOH\0", 4));
+  ASSERT_NE(eoh, std::string::npos);
+  EXPECT_EQ(f.substr(eoh + 4, 4), std::string("DIR\0", 4));
 }
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "orb-vpi.hpp"
+#include "vpi_client.hpp"
 
 namespace {
 
@@ -14,27 +14,7 @@ const char* scenario() {
 }
 bool is(const char* name) { return std::strcmp(scenario(), name) == 0; }
 
-const char* or_null(const char* s) { return s != nullptr ? s : "(null)"; }
-
-PLI_INT32 now_ns() {
-  s_vpi_time t{};
-  vpi_get_time(nullptr, &t);
-  return static_cast<PLI_INT32>(t.low);
-}
-
-const char* bin(vpiHandle net) {
-  s_vpi_value v{};
-  v.format = vpiBinStrVal;
-  vpi_get_value(net, &v);
-  return or_null(v.value.str);
-}
-
-PLI_INT32 bound(vpiHandle net, PLI_INT32 which) {
-  s_vpi_value v{};
-  v.format = vpiIntVal;
-  vpi_get_value(vpi_handle(which, net), &v);
-  return v.value.integer;
-}
+using namespace vpi_client;
 
 void walk(vpiHandle module, int depth) {
   vpi_printf("%*smodule %s (%s) type %d\n", depth * 2, "", vpi_get_str(vpiName, module),
@@ -58,15 +38,7 @@ vpiHandle find_in(vpiHandle module, const char* full) {
   return nullptr;
 }
 
-vpiHandle root() { return vpi_scan(vpi_iterate(vpiModule, nullptr)); }
 vpiHandle find(const char* full) { return find_in(root(), full); }
-
-void put(vpiHandle net, const char* text) {
-  s_vpi_value v{};
-  v.format = vpiBinStrVal;
-  v.value.str = const_cast<char*>(text);
-  vpi_put_value(net, &v, nullptr, 0);
-}
 
 PLI_INT32 on_change(s_cb_data* cb) {
   vpi_printf("%d ns: %s = %s\n", now_ns(), cb->user_data, bin(cb->obj));
@@ -122,12 +94,6 @@ PLI_INT32 on_force_timer(s_cb_data*) {
 // Writes to the test bench's signals reach the transmitter's in ports: a
 // write at once, and a force that holds the port against the driver until
 // its release.
-void put_flag(vpiHandle net, const char* text, PLI_INT32 flags) {
-  s_vpi_value v{};
-  v.format = vpiBinStrVal;
-  v.value.str = const_cast<char*>(text);
-  vpi_put_value(net, &v, nullptr, flags);
-}
 void timer(PLI_UINT32 at, PLI_INT32 (*rtn)(s_cb_data*)) {
   static s_vpi_time t{};
   t.type = vpiSimTime;
@@ -152,7 +118,7 @@ void report_at_end_of_step() {
   vpi_register_cb(&cb);
 }
 PLI_INT32 port_release(s_cb_data*) {
-  put_flag(find("tx_tb.reset"), "0", vpiReleaseFlag);
+  put(find("tx_tb.reset"), "0", vpiReleaseFlag);
   report_at_end_of_step();
   return 0;
 }
@@ -162,8 +128,8 @@ PLI_INT32 port_later(s_cb_data*) {
   return 0;
 }
 PLI_INT32 port_write(s_cb_data*) {
-  put_flag(find("tx_tb.d_in"), "11110000", vpiNoDelay);
-  put_flag(find("tx_tb.reset"), "1", vpiForceFlag);
+  put(find("tx_tb.d_in"), "11110000", vpiNoDelay);
+  put(find("tx_tb.reset"), "1", vpiForceFlag);
   vpi_printf("%d ns: written, uut.d_in %s\n", now_ns(), bin(find("tx_tb.uut.d_in")));
   report_at_end_of_step();
   timer(50, port_later);

@@ -6,31 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "orb-vpi.hpp"
+#include "vpi_client.hpp"
 
 namespace {
 
-const char* or_null(const char* s) { return s != nullptr ? s : "(null)"; }
-
-PLI_INT32 now_ns() {
-  s_vpi_time t{};
-  vpi_get_time(nullptr, &t);
-  return static_cast<PLI_INT32>(t.low);
-}
-
-const char* bin(vpiHandle net) {
-  s_vpi_value v{};
-  v.format = vpiBinStrVal;
-  vpi_get_value(net, &v);
-  return or_null(v.value.str);
-}
-
-PLI_INT32 bound(vpiHandle net, PLI_INT32 which) {
-  s_vpi_value v{};
-  v.format = vpiIntVal;
-  vpi_get_value(vpi_handle(which, net), &v);
-  return v.value.integer;
-}
+using namespace vpi_client;
 
 void walk(vpiHandle module) {
   vpi_printf("module %s\n", vpi_get_str(vpiFullName, module));
@@ -41,8 +21,6 @@ void walk(vpiHandle module) {
   vpiHandle subs = vpi_iterate(vpiModule, module);
   while (vpiHandle m = vpi_scan(subs)) walk(m);
 }
-
-vpiHandle root() { return vpi_scan(vpi_iterate(vpiModule, nullptr)); }
 
 vpiHandle find_in(vpiHandle module, const char* name) {
   vpiHandle nets = vpi_iterate(vpiNet, module);
@@ -90,12 +68,7 @@ PLI_INT32 on_sync(s_cb_data*) {
   if (t == last_seen) return 0;
   last_seen = t;
   if (t == 10) {
-    for (const written& w : writes) {
-      s_vpi_value v{};
-      v.format = vpiBinStrVal;
-      v.value.str = const_cast<char*>(w.value);
-      vpi_put_value(find_in(top, w.name), &v, nullptr, 0);
-    }
+    for (const written& w : writes) put(find_in(top, w.name), w.value);
     show(top);
   } else if (t == 15 || t == 20) {
     show(top);

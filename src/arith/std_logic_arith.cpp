@@ -430,27 +430,17 @@ inline void plus_unsigned_integer(tarn_array* res, tarn_array l, int32_t r) {
   *res = add_sub(operand_U(l), operand_I(r), false);
 }
 
-// The forms of "+" by overload number: the two sums the design makes, in
-// both the unsigned and the std_logic_vector result, take the fast path.
-template <int N>
+// "+" by the kinds of its operands: the sums the design makes, of two
+// unsigned operands and of an unsigned and an integer, take the fast path
+// in both the unsigned and the std_logic_vector result.
+template <kind LK, kind RK>
 inline void plus_form(tarn_array* res, const operand& l, const operand& r) {
-  *res = add_sub(l, r, false);
-}
-template <>
-inline void plus_form<1>(tarn_array* res, const operand& l, const operand& r) {
-  plus_unsigned(res, l.v, r.v);
-}
-template <>
-inline void plus_form<5>(tarn_array* res, const operand& l, const operand& r) {
-  plus_unsigned_integer(res, l.v, r.i);
-}
-template <>
-inline void plus_form<13>(tarn_array* res, const operand& l, const operand& r) {
-  plus_unsigned(res, l.v, r.v);
-}
-template <>
-inline void plus_form<17>(tarn_array* res, const operand& l, const operand& r) {
-  plus_unsigned_integer(res, l.v, r.i);
+  if constexpr (LK == U && RK == U)
+    plus_unsigned(res, l.v, r.v);
+  else if constexpr (LK == U && RK == I)
+    plus_unsigned_integer(res, l.v, r.i);
+  else
+    *res = add_sub(l, r, false);
 }
 
 }  // namespace
@@ -481,7 +471,7 @@ void ieee__std_logic_arith__ELAB_BODY() {
 #define DEFINE_PLUS(name, n, lk, rk)                                                             \
   extern "C" void ieee__std_logic_arith__##name##O##n(tarn_array* res, STD_LOGIC_ARITH_T_##lk l, \
                                                       STD_LOGIC_ARITH_T_##rk r) {                \
-    plus_form<n>(res, operand_##lk(l), operand_##rk(r));                                         \
+    plus_form<lk, rk>(res, operand_##lk(l), operand_##rk(r));                                    \
   }
 #define DEFINE_MINUS(name, n, lk, rk) DEFINE_ADD(name, n, lk, rk, true)
 #define DEFINE_MUL(name, n, lk, rk)                                                              \
