@@ -69,13 +69,14 @@ struct State {
   // - no process is in STATE_DELAYED when `nbr_delayed` is 0 (a process
   //   with a stack of its own that delays itself leaves the state through
   //   its next wait uncounted, which only sends the cycle to the full scan).
-  // A process is left in STATE_TIMEOUT at the scan only when it is
-  // postponed and waits in the postponed resume table: every other one
-  // timed out by a scan runs in the same cycle and leaves the state by its
-  // next wait, and the initialisation runs every process registered in it.
-  // So the scan needs no count of them.
-  // It is never negative: it starts at the highest time (no process has a
-  // time-out yet) and every change keeps it >= 0.
+  // A process in STATE_TIMEOUT has no time-out at a scan (the scan that
+  // set the state cleared it, registration gives none, and the one that
+  // __tarn_process_wait_set_timeout sets in that state is followed by its
+  // suspension before any scan), so the short scan passes over it and no
+  // count of them is kept. Only a postponed one is still in that state at
+  // a scan, waiting in the postponed resume table for the time to advance.
+  // `wake_bound` is never negative: it starts at the highest time (no
+  // process has a time-out yet) and every change keeps it >= 0.
   tarn_time wake_bound = std_time_high;
   bool wake_exact = false;
   int32_t nbr_sensitive = 0;
@@ -358,9 +359,10 @@ int32_t initialization_phase() {
 }
 
 
-// The scan when no wait has signals to look at, no process is delayed and
-// none is left in STATE_TIMEOUT: every time-out >= 0 in the packed array is
-// that of a process in STATE_WAIT, so the time-outs tell everything. A
+// The scan when no wait has signals to look at and no process is delayed:
+// every time-out >= 0 in the packed array is that of a process in
+// STATE_WAIT (one in STATE_TIMEOUT has none), so the time-outs tell
+// everything. A
 // negative time-out (none, or a sum that wrapped) is above every other as
 // an unsigned number.
 [[gnu::always_inline]] inline void resume_timed_out(tarn_time now) {
@@ -437,13 +439,11 @@ int32_t initialization_phase() {
 [[gnu::always_inline]] inline void resume_waiting_processes() {
   const tarn_time now = __tarn_now;
   // No wait has signals to look at: nothing to resume and nothing to
-  // report while no time-out is due (a process left in STATE_TIMEOUT
-  // needs nothing either); the short scan when no process is delayed and
-  // none is left in STATE_TIMEOUT (none is while the postponed resume
-  // table is empty, see `nbr_delayed`).
+  // report while no time-out is due; the short scan when no process is
+  // delayed either (see `nbr_delayed` for STATE_TIMEOUT).
   if (st.nbr_sensitive == 0) {
     if (now < st.wake_bound) return;
-    if (st.nbr_delayed == 0 && tables.postponed_resume.empty()) return resume_timed_out(now);
+    if (st.nbr_delayed == 0) return resume_timed_out(now);
   }
   resume_all_waiting(now);
 }
