@@ -38,16 +38,23 @@ struct parallel_run {
   int32_t next;
 };
 
+// A process the scans visit: the time at which they must look at it (its
+// time-out, or none once it is dead) beside its record, so that the scan of
+// the common case walks one array with one pointer.
+struct scan_entry {
+  tarn_time wake;
+  process_type* proc;
+};
+
 struct State {
   bool elaborated = false;
-  // The records of the processes the scans visit, in process table order
-  // (they follow the process table when registration moves it).
-  growable_table<process_type*, 1> non_sensitized_process_table{2};
-  // Beside each process of the table above, the time at which the scan must look
-  // at that process: its time-out, or none once it is dead. Entry 0 takes
-  // the writes for the processes that are not scanned. The scan of the
-  // common case reads only this packed array.
-  growable_table<tarn_time, 0> wake_times{3};
+  // The processes the scans visit, in process table order, from entry 1
+  // (the records follow the process table when registration moves it, and
+  // each scanned record's `scan_wake` follows its entry). Entry 0 is not
+  // used.
+  growable_table<scan_entry, 0> scanned{3};
+  // The `scan_wake` of the processes that are not scanned.
+  tarn_time unscanned_wake = std_time_low;
   int32_t nbr_non_postponed_processes = 0;
   int32_t nbr_postponed_processes = 0;
   // Process runs, counted by every run step but those of the plain loop.
@@ -117,7 +124,7 @@ inline void set_timeout(process_type& p, tarn_time t, bool had_none = false) {
   // `wake_bound` is never negative: one compare tells t >= 0 and below it.
   if (static_cast<uint64_t>(t) < static_cast<uint64_t>(st.wake_bound)) st.wake_bound = t;
   p.timeout = t;
-  st.wake_times[p.scan_slot] = t;
+  *p.scan_wake = t;
 }
 
 // Every change of a state by a wait goes through here. A wait leaves
@@ -126,9 +133,12 @@ inline void set_state(process_type& p, process_state s) { p.state = s; }
 
 // Adds a process to the scanned table.
 void add_scanned(process_type& p) {
-  st.non_sensitized_process_table.append(&p);
-  st.wake_times.append(p.timeout);
-  p.scan_slot = st.non_sensitized_process_table.last();
+  const scan_entry* old_base = st.scanned.table;
+  st.scanned.append({p.timeout, &p});
+  p.scan_slot = st.scanned.last();
+  p.scan_wake = &st.scanned[p.scan_slot].wake;
+  if (st.scanned.table != old_base)
+    for (int32_t i = 1; i < p.scan_slot; i++) st.scanned[i].proc->scan_wake = &st.scanned[i].wake;
 }
 
 // Takes a process out of the scanned table, the later ones moving up a
@@ -136,15 +146,15 @@ void add_scanned(process_type& p) {
 void drop_scanned(process_type& p) {
   const int32_t slot = p.scan_slot;
   if (slot == 0) return;
-  auto& scanned = st.non_sensitized_process_table;
+  auto& scanned = st.scanned;
   const int32_t n = scanned.last();
   for (int32_t j = slot; j < n; j++) {
     scanned[j] = scanned[j + 1];
-    st.wake_times[j] = st.wake_times[j + 1];
-    scanned[j]->scan_slot = j;
+    scanned[j].proc->scan_slot = j;
+    scanned[j].proc->scan_wake = &scanned[j].wake;
   }
   scanned.last_index = n - 1;
-  st.wake_times.last_index = n - 1;
+  p.scan_wake = &st.unscanned_wake;
   p.scan_slot = 0;
 }
 
@@ -171,8 +181,7 @@ inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
   resume_table* const resume_tables[] = {&tables.resume, &tables.postponed_resume};
   for (resume_table* t : resume_tables)
     for (process_type** e = t->slots.table; e != t->end; e++) moved(*e);
-  auto& scanned = st.non_sensitized_process_table;
-  for (int32_t i = 1; i <= scanned.last(); i++) moved(scanned[i]);
+  for (int32_t i = 1; i <= st.scanned.last(); i++) moved(st.scanned[i].proc);
   signals::forget_event_processes();
 }
 
@@ -198,6 +207,7 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
       .state = state,
       .scan_slot = 0,
       .timeout = std_time_low,
+      .scan_wake = &st.unscanned_wake,
       .sensitivity = nullptr,
       .resume_in = postponed ? &tables.postponed_resume : &tables.resume,
       .id = id,
@@ -296,10 +306,9 @@ void parallel_worker() {
 // there is none); the table is visited only when the scans' facts do not
 // tell it.
 [[gnu::noinline]] tarn_time scan_least_wait_timeout() {
-  const int32_t n = st.non_sensitized_process_table.count();
-  process_type* const* procs = &st.non_sensitized_process_table[1];
   tarn_time least = std_time_high, least_waiting = std_time_high;
-  for (int32_t i = 0; i < n; i++) note_timeout(*procs[i], least, least_waiting);
+  for (int32_t i = 1; i <= st.scanned.last(); i++)
+    note_timeout(*st.scanned[i].proc, least, least_waiting);
   set_scan_facts(least, least_waiting);
   return least_waiting;
 }
@@ -366,16 +375,15 @@ int32_t initialization_phase() {
 // negative time-out (none, or a sum that wrapped) is above every other as
 // an unsigned number.
 [[gnu::always_inline]] inline void resume_timed_out(tarn_time now) {
-  const int32_t n = st.non_sensitized_process_table.count();
-  process_type* const* procs = &st.non_sensitized_process_table[1];
-  tarn_time* wake = &st.wake_times[1];
+  scan_entry* e = &st.scanned[1];
+  scan_entry* const end = e + st.scanned.last();
   uint64_t least = std_time_high;
-  for (int32_t i = 0; i < n; i++) {
-    const tarn_time t = wake[i];
+  for (; e != end; e++) {
+    const tarn_time t = e->wake;
     if (t == now) {
-      process_type& p = *procs[i];
+      process_type& p = *e->proc;
       p.timeout = std_time_low;
-      wake[i] = std_time_low;
+      e->wake = std_time_low;
       resume_process(p);
       p.state = STATE_TIMEOUT;
     } else if (static_cast<uint64_t>(t) < least) {
@@ -390,17 +398,16 @@ int32_t initialization_phase() {
 // no frame of their own.
 [[gnu::noinline]] void resume_all_waiting(tarn_time now) {
   tarn_time least = std_time_high, least_waiting = std_time_high;
-  const int32_t n = st.non_sensitized_process_table.count();
-  process_type* const* procs = &st.non_sensitized_process_table[1];
-  for (int32_t i = 0; i < n; i++) {
-    process_type& p = *procs[i];
+  const int32_t n = st.scanned.last();
+  for (int32_t i = 1; i <= n; i++) {
+    process_type& p = *st.scanned[i].proc;
     switch (p.state) {
       case STATE_WAIT:
         // The time-out is tested first: a wait whose deadline falls in a
         // cycle with an event on one of its signals ends by time-out.
         if (p.timeout == now) {
           p.timeout = std_time_low;
-          st.wake_times[i + 1] = std_time_low;
+          st.scanned[i].wake = std_time_low;
           resume_process(p);
           p.state = STATE_TIMEOUT;
         } else {
@@ -420,7 +427,7 @@ int32_t initialization_phase() {
       case STATE_DELAYED:
         if (p.timeout == now) {
           p.timeout = std_time_low;
-          st.wake_times[i + 1] = std_time_low;
+          st.scanned[i].wake = std_time_low;
           resume_process(p);
           p.state = STATE_SENSITIZED;
           st.nbr_delayed--;
@@ -602,9 +609,8 @@ void unit_init() {
   if (st.elaborated) return;
   st.elaborated = true;
   tables.process_table.init();
-  st.non_sensitized_process_table.init();
-  st.wake_times.init();
-  st.wake_times.append(std_time_low);
+  st.scanned.init();
+  st.scanned.append({std_time_low, nullptr});
   tables.resume.init();
   tables.postponed_resume.init();
 }
