@@ -22,66 +22,58 @@ constexpr uint8_t all_ones[10] = {SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1
 
 tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 
-// The branches under "elsif clk'event and clk = '1'" of the clocked
-// processes. They are out of line so that a run on any other event (half of
-// them, on the falling edges) tests reset and the edge without building the
-// frame these need.
+// The branches of the clocked processes that read vectors or call the
+// packages. They are out of line so that a run that takes none of them (on
+// a falling edge, or on a rising edge without ck_en, ck3_en or load, most
+// of them) tests its conditions without building the frame these need.
 
-[[gnu::noinline]] void bit_cnt_proc_clocked(tx_instance* t, tx_bit_cnt_proc_area& d) {
-  if (is_one(t->load)) assign_direct(t->cnt_3, d.cnt_3, v10.elems);
-  if (is_one(t->ck_en)) {
-    vector_value<2> cnt_3 = vector_value<2>::of(t->cnt_3);
-    if (ieee__std_logic_1164__std_logic_vector_EQ(cnt_3.pair(), v10.pair())) {
-      assign_direct(t->ck3_en, d.ck3_en, SL_1);
-      assign_direct(t->cnt_3, d.cnt_3, v00.elems);
-    } else {
-      assign_direct(t->ck3_en, d.ck3_en, SL_0);
-      stack2_mark mark = __tarn_stack2_mark();
-      tarn_array sum;
-      ieee__std_logic_unsigned__OPPlO2(&sum, cnt_3.pair(), 1);
-      assign_direct(t->cnt_3, d.cnt_3, checked_result(sum, 2, source, 61));
-      __tarn_stack2_release(mark);
-    }
+// The ck_en = '1' branch of bit_cnt_proc.
+[[gnu::noinline]] void bit_cnt_proc_count(tx_instance* t, tx_bit_cnt_proc_area& d) {
+  vector_value<2> cnt_3 = vector_value<2>::of(t->cnt_3);
+  if (ieee__std_logic_1164__std_logic_vector_EQ(cnt_3.pair(), v10.pair())) {
+    assign_direct(t->ck3_en, d.ck3_en, SL_1);
+    assign_direct(t->cnt_3, d.cnt_3, v00.elems);
   } else {
     assign_direct(t->ck3_en, d.ck3_en, SL_0);
-  }
-}
-
-[[gnu::noinline]] void shift_data_clocked(tx_instance* t, tx_shift_data_area& d) {
-  if (is_one(t->load) && t->shift_en->value.e8 == SL_0) {
-    // data <= d_in & "01"
     stack2_mark mark = __tarn_stack2_mark();
-    vector_value<8> d_in = vector_value<8>::of(t->d_in);
-    tarn_array r;
-    ieee__std_logic_1164__std_logic_vector_CONCAT(&r, d_in.pair(), v01.pair());
-    assign_direct(t->data, d.data, checked_result(r, 10, source, 79));
+    tarn_array sum;
+    ieee__std_logic_unsigned__OPPlO2(&sum, cnt_3.pair(), 1);
+    assign_direct(t->cnt_3, d.cnt_3, checked_result(sum, 2, source, 61));
     __tarn_stack2_release(mark);
-  } else if (is_one(t->ck3_en)) {
-    // data <= '1' & data(9 downto 1)
-    uint8_t shifted[10];
-    shifted[0] = SL_1;
-    for (int i = 1; i < 10; i++) shifted[i] = t->data[i - 1]->value.e8;
-    assign_direct(t->data, d.data, shifted);
   }
 }
 
-[[gnu::noinline]] void byte_time_clocked(tx_instance* t, tx_byte_time_area& d) {
-  if (is_one(t->load)) {
-    assign_direct(t->byte_timer, d.byte_timer, v0000.elems);
+// data <= d_in & "01"
+[[gnu::noinline]] void shift_data_load(tx_instance* t, tx_shift_data_area& d) {
+  stack2_mark mark = __tarn_stack2_mark();
+  vector_value<8> d_in = vector_value<8>::of(t->d_in);
+  tarn_array r;
+  ieee__std_logic_1164__std_logic_vector_CONCAT(&r, d_in.pair(), v01.pair());
+  assign_direct(t->data, d.data, checked_result(r, 10, source, 79));
+  __tarn_stack2_release(mark);
+}
+
+// data <= '1' & data(9 downto 1)
+[[gnu::noinline]] void shift_data_shift(tx_instance* t, tx_shift_data_area& d) {
+  uint8_t shifted[10];
+  shifted[0] = SL_1;
+  for (int i = 1; i < 10; i++) shifted[i] = t->data[i - 1]->value.e8;
+  assign_direct(t->data, d.data, shifted);
+}
+
+// The ck3_en = '1' branch of byte_time.
+[[gnu::noinline]] void byte_time_count(tx_instance* t, tx_byte_time_area& d) {
+  vector_value<4> byte_timer = vector_value<4>::of(t->byte_timer);
+  if (ieee__std_logic_1164__std_logic_vector_EQ(byte_timer.pair(), v1010.pair())) {
+    assign_direct(t->byte_timer, d.byte_timer, v1010.elems);
+    assign_direct(t->shift_en, d.shift_en, SL_0);
+  } else {
+    stack2_mark mark = __tarn_stack2_mark();
+    tarn_array sum;
+    ieee__std_logic_unsigned__OPPlO2(&sum, byte_timer.pair(), 1);
+    assign_direct(t->byte_timer, d.byte_timer, checked_result(sum, 4, source, 104));
+    __tarn_stack2_release(mark);
     assign_direct(t->shift_en, d.shift_en, SL_1);
-  } else if (is_one(t->ck3_en)) {
-    vector_value<4> byte_timer = vector_value<4>::of(t->byte_timer);
-    if (ieee__std_logic_1164__std_logic_vector_EQ(byte_timer.pair(), v1010.pair())) {
-      assign_direct(t->byte_timer, d.byte_timer, v1010.elems);
-      assign_direct(t->shift_en, d.shift_en, SL_0);
-    } else {
-      stack2_mark mark = __tarn_stack2_mark();
-      tarn_array sum;
-      ieee__std_logic_unsigned__OPPlO2(&sum, byte_timer.pair(), 1);
-      assign_direct(t->byte_timer, d.byte_timer, checked_result(sum, 4, source, 104));
-      __tarn_stack2_release(mark);
-      assign_direct(t->shift_en, d.shift_en, SL_1);
-    }
   }
 }
 }  // namespace
@@ -94,7 +86,11 @@ void work__tx__ARCH__rtl__bit_cnt_proc__PROC(void* instance) {
   if (is_one(t->reset)) {
     assign_direct(t->cnt_3, d.cnt_3, v00.elems);
   } else if (rising_edge_of(t->clk)) {
-    bit_cnt_proc_clocked(t, d);
+    if (is_one(t->load)) assign_direct(t->cnt_3, d.cnt_3, v10.elems);
+    if (is_one(t->ck_en))
+      bit_cnt_proc_count(t, d);
+    else
+      assign_direct(t->ck3_en, d.ck3_en, SL_0);
   }
 }
 
@@ -104,7 +100,10 @@ void work__tx__ARCH__rtl__shift_data__PROC(void* instance) {
   if (is_one(t->reset)) {
     assign_direct(t->data, d.data, all_ones);
   } else if (rising_edge_of(t->clk)) {
-    shift_data_clocked(t, d);
+    if (is_one(t->load) && t->shift_en->value.e8 == SL_0)
+      shift_data_load(t, d);
+    else if (is_one(t->ck3_en))
+      shift_data_shift(t, d);
   }
   assign_direct(t->tx_out, d.tx_out, t->data[9]->value.e8);  // tx_out <= data(0)
 }
@@ -116,7 +115,12 @@ void work__tx__ARCH__rtl__byte_time__PROC(void* instance) {
     assign_direct(t->byte_timer, d.byte_timer, v0000.elems);
     assign_direct(t->shift_en, d.shift_en, SL_0);
   } else if (rising_edge_of(t->clk)) {
-    byte_time_clocked(t, d);
+    if (is_one(t->load)) {
+      assign_direct(t->byte_timer, d.byte_timer, v0000.elems);
+      assign_direct(t->shift_en, d.shift_en, SL_1);
+    } else if (is_one(t->ck3_en)) {
+      byte_time_count(t, d);
+    }
   }
 }
 

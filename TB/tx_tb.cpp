@@ -23,6 +23,12 @@ void work__tx__ARCH__rtl__DEFAULT_CONFIG(void* instance);
 namespace {
 constexpr const char* source = "../TB/tx_tb.vhdl";
 constexpr tarn_time ns = 1000000;
+// The time constants are locally static: the process bodies use their
+// values, as the elaboration below stores them in the instance memory for
+// the run-time information (ck_period_mult as in tx_tb-rti.cpp).
+constexpr tarn_time clk_period = 20 * ns;
+constexpr int32_t ck_period_mult = 5;
+constexpr tarn_time ck_en_period = clk_period * ck_period_mult;
 
 constexpr vector_value<8> v00000000{{SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_0}};
 constexpr vector_value<8> v00000001{{SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_1}};
@@ -36,21 +42,21 @@ extern "C" {
 void work__tx_tb__ARCH__behavior__clk_p__PROC(void* instance) {
   tx_tb_instance* t = self(instance);
   assign_direct(t->clk, t->clk_p.clk, SL_0);
-  __tarn_process_wait_timeout(t->clk_period / 2);
+  __tarn_process_wait_timeout(clk_period / 2);
   assign_direct(t->clk, t->clk_p.clk, SL_1);
-  __tarn_process_wait_timeout(t->clk_period / 2);
+  __tarn_process_wait_timeout(clk_period / 2);
 }
 
 void work__tx_tb__ARCH__behavior__ck_en_p__PROC(void* instance) {
   tx_tb_instance* t = self(instance);
   uint8_t& ck_en = t->ck_en_p.ck_en;
   assign_direct(t->ck_en, ck_en, SL_0);
-  __tarn_process_wait_timeout(t->clk_period / 4);
+  __tarn_process_wait_timeout(clk_period / 4);
   for (;;) {
     assign_direct(t->ck_en, ck_en, SL_1);
-    __tarn_process_wait_timeout(t->clk_period);
+    __tarn_process_wait_timeout(clk_period);
     assign_direct(t->ck_en, ck_en, SL_0);
-    __tarn_process_wait_timeout(t->ck_en_period - t->clk_period);
+    __tarn_process_wait_timeout(ck_en_period - clk_period);
   }
 }
 
@@ -67,7 +73,7 @@ void work__tx_tb__ARCH__behavior__transmit_data__PROC(void* instance) {
   tx_tb_transmit_data_area& d = t->transmit_data;
   const int64_t mult = work__tx_tb__ARCH__behavior__ck_period_mult;
   assign_direct(t->load, d.load, SL_0);
-  __tarn_process_wait_timeout(t->clk_period / 4);
+  __tarn_process_wait_timeout(clk_period / 4);
   for (;;) {
     assign_direct(t->load, d.load, SL_0);
     assign_direct(t->d_in, d.d_in, v00000000.elems);

@@ -38,14 +38,23 @@ struct parallel_run {
   int32_t next;
 };
 
+// A process the scans visit: the time at which they must look at it (its
+// time-out, or none once it is dead) beside its record, so that the scan of
+// the common case walks one array with one pointer.
+struct scan_entry {
+  tarn_time wake;
+  process_type* proc;
+};
+
 struct State {
   bool elaborated = false;
-  growable_table<process_id, 1> non_sensitized_process_table{2};
-  // Beside each id of the table above, the time at which the scan must look
-  // at that process: its time-out, or none once it is dead. Entry 0 takes
-  // the writes for the processes that are not scanned. The scan of the
-  // common case reads only this packed array.
-  growable_table<tarn_time, 0> wake_times{3};
+  // The processes the scans visit, in process table order, from entry 1
+  // (the records follow the process table when registration moves it, and
+  // each scanned record's `scan_wake` follows its entry). Entry 0 is not
+  // used.
+  growable_table<scan_entry, 0> scanned{3};
+  // The `scan_wake` of the processes that are not scanned.
+  tarn_time unscanned_wake = std_time_low;
   int32_t nbr_non_postponed_processes = 0;
   int32_t nbr_postponed_processes = 0;
   // Process runs, counted by every run step but those of the plain loop.
@@ -63,14 +72,22 @@ struct State {
   // - when `wake_exact`, the least of those time-outs is `wake_bound` and a
   //   process in STATE_WAIT or STATE_DELAYED has it (or none has one and it
   //   is the highest time);
-  // - `nbr_sensitive` processes have a wait sensitivity list, and
-  //   `nbr_in_timeout` are in STATE_TIMEOUT (the resumption scan reports
-  //   them).
-  tarn_time wake_bound = std_time_low;
+  // - `nbr_sensitive` processes have a wait sensitivity list;
+  // - no process is in STATE_DELAYED when `nbr_delayed` is 0 (a process
+  //   with a stack of its own that delays itself leaves the state through
+  //   its next wait uncounted, which only sends the cycle to the full scan).
+  // A process in STATE_TIMEOUT has no time-out at a scan (the scan that
+  // set the state cleared it, registration gives none, and the one that
+  // __tarn_process_wait_set_timeout sets in that state is followed by its
+  // suspension before any scan), so the short scan passes over it and no
+  // count of them is kept. Only a postponed one is still in that state at
+  // a scan, waiting in the postponed resume table for the time to advance.
+  // `wake_bound` is never negative: it starts at the highest time (no
+  // process has a time-out yet) and every change keeps it >= 0.
+  tarn_time wake_bound = std_time_high;
   bool wake_exact = false;
   int32_t nbr_sensitive = 0;
-  int32_t nbr_in_timeout = 0;
-  int32_t nbr_delayed = 0;  // processes in STATE_DELAYED
+  int32_t nbr_delayed = 0;
 
   // Cells released by wait statements, reused by later ones, so that a
   // cycle does not go through the allocator.
@@ -99,27 +116,29 @@ inline orb_stack_handle main_stack() {
 inline process_type& running_process() { return *unithread::get_current_process(); }
 
 // Every change of a time-out goes through here, to keep the scans' facts.
-inline void set_timeout(process_type& p, tarn_time t) {
-  if (p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
-  if (t >= 0 && t < st.wake_bound) st.wake_bound = t;
+// `had_none`: the caller knows that p has no time-out (std_time_low), which
+// cannot be the least.
+inline void set_timeout(process_type& p, tarn_time t, bool had_none = false) {
+  if (!had_none && p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
+  // A negative time-out is above every other as an unsigned number, and
+  // `wake_bound` is never negative: one compare tells t >= 0 and below it.
+  if (static_cast<uint64_t>(t) < static_cast<uint64_t>(st.wake_bound)) st.wake_bound = t;
   p.timeout = t;
-  st.wake_times[p.scan_slot] = t;
+  *p.scan_wake = t;
 }
 
-// Every change of a state by a wait goes through here.
-inline void set_state(process_type& p, process_state s) {
-  if (p.state == STATE_TIMEOUT)
-    st.nbr_in_timeout--;
-  else if (p.state == STATE_DELAYED)
-    st.nbr_delayed--;
-  p.state = s;
-}
+// Every change of a state by a wait goes through here. A wait leaves
+// STATE_TIMEOUT or STATE_WAIT: no count follows them (see `nbr_delayed`).
+inline void set_state(process_type& p, process_state s) { p.state = s; }
 
 // Adds a process to the scanned table.
-void add_scanned(process_type& p, process_id id) {
-  st.non_sensitized_process_table.append(id);
-  st.wake_times.append(p.timeout);
-  p.scan_slot = st.non_sensitized_process_table.last();
+void add_scanned(process_type& p) {
+  const scan_entry* old_base = st.scanned.table;
+  st.scanned.append({p.timeout, &p});
+  p.scan_slot = st.scanned.last();
+  p.scan_wake = &st.scanned[p.scan_slot].wake;
+  if (st.scanned.table != old_base)
+    for (int32_t i = 1; i < p.scan_slot; i++) st.scanned[i].proc->scan_wake = &st.scanned[i].wake;
 }
 
 // Takes a process out of the scanned table, the later ones moving up a
@@ -127,15 +146,15 @@ void add_scanned(process_type& p, process_id id) {
 void drop_scanned(process_type& p) {
   const int32_t slot = p.scan_slot;
   if (slot == 0) return;
-  auto& ids = st.non_sensitized_process_table;
-  const int32_t n = ids.last();
+  auto& scanned = st.scanned;
+  const int32_t n = scanned.last();
   for (int32_t j = slot; j < n; j++) {
-    ids[j] = ids[j + 1];
-    st.wake_times[j] = st.wake_times[j + 1];
-    tables.process_table[ids[j]].scan_slot = j;
+    scanned[j] = scanned[j + 1];
+    scanned[j].proc->scan_slot = j;
+    scanned[j].proc->scan_wake = &scanned[j].wake;
   }
-  ids.last_index = n - 1;
-  st.wake_times.last_index = n - 1;
+  scanned.last_index = n - 1;
+  p.scan_wake = &st.unscanned_wake;
   p.scan_slot = 0;
 }
 
@@ -152,16 +171,17 @@ inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
   st.wake_exact = least == least_waiting;
 }
 
-// The resume tables and the signals' event lists hold the records' addresses:
-// they follow the table when registration moves it.
+// The resume tables, the scanned table and the signals' event lists hold
+// the records' addresses: they follow the table when registration moves it.
 [[gnu::cold]] void moved_process_table(uintptr_t old_base) {
+  const auto moved = [old_base](process_type*& e) {
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(e) - old_base;
+    e = &tables.process_table.table[offset / sizeof(process_type)];
+  };
   resume_table* const resume_tables[] = {&tables.resume, &tables.postponed_resume};
-  for (resume_table* t : resume_tables) {
-    for (int32_t i = 1; i <= t->last(); i++) {
-      const uintptr_t offset = reinterpret_cast<uintptr_t>((*t)[i]) - old_base;
-      (*t)[i] = &tables.process_table.table[offset / sizeof(process_type)];
-    }
-  }
+  for (resume_table* t : resume_tables)
+    for (process_type** e = t->slots.table; e != t->end; e++) moved(*e);
+  for (int32_t i = 1; i <= st.scanned.last(); i++) moved(st.scanned[i].proc);
   signals::forget_event_processes();
 }
 
@@ -187,14 +207,14 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
       .state = state,
       .scan_slot = 0,
       .timeout = std_time_low,
+      .scan_wake = &st.unscanned_wake,
       .sensitivity = nullptr,
       .resume_in = postponed ? &tables.postponed_resume : &tables.resume,
       .id = id,
   };
   // The compiled code declares this process's drivers next.
   unithread::set_current_process(id, nullptr);
-  if (state != STATE_SENSITIZED) add_scanned(tables.process_table[id], id);
-  if (state == STATE_TIMEOUT) st.nbr_in_timeout++;
+  if (state != STATE_SENSITIZED) add_scanned(tables.process_table[id]);
   if (postponed)
     st.nbr_postponed_processes++;
   else
@@ -233,11 +253,13 @@ void trace_process_run(process_id id, const process_type& p) {
 // One process run. `instrumented` adds the trace and the checks.
 template <bool instrumented>
 inline void run_one(process_type& p) {
-  if (!p.resumed) [[unlikely]]
+  // Only resume_process() lists a process, raising `resumed` as it does,
+  // and only this step lowers it: the check is the instrumented runs'.
+  if (instrumented && !p.resumed) [[unlikely]]
     run_non_resumed();
   if (instrumented && opt::trace_processes) trace_process_run(p.id, p);
   p.resumed = false;
-  unithread::set_current_process(p.id, &p);
+  unithread::set_running_process(&p);
   // A process without a stack of its own is sensitized, even while it is
   // delayed.
   if (p.stack == nullptr)
@@ -265,37 +287,48 @@ void parallel_worker() {
                                                    bool plain = false) {
   if (stats) stats::start_processes();
   // Processes resumed while these run go into the next cycle's list.
-  const int32_t n = table.count();
-  table.last_index = 0;
-  if (!plain) st.nbr_resumed_processes += n;
-  process_type* const* procs = &table[1];
+  process_type* const* const procs = table.slots.table;
+  process_type* const* const end = table.end;
+  table.end = table.slots.table;
+  if (!plain) st.nbr_resumed_processes += end - procs;
   if (plain || st.plain_runs) {
-    for (int32_t i = 0; i < n; i++) run_one<false>(*procs[i]);
+    for (process_type* const* q = procs; q != end; q++) run_one<false>(**q);
   } else if (opt::orb_nbr_threads == 1) {
-    for (int32_t i = 0; i < n; i++) run_one<true>(*procs[i]);
+    for (process_type* const* q = procs; q != end; q++) run_one<true>(**q);
   } else {
-    st.par = {procs, n, 1};
+    st.par = {procs, static_cast<int32_t>(end - procs), 1};
     unithread::run_parallel(parallel_worker);
   }
-  return n > 0 ? RUN_RESUMED : RUN_NONE;
+  return end != procs ? RUN_RESUMED : RUN_NONE;
 }
 
 // The least time-out >= 0 of the waiting processes (the highest time when
 // there is none); the table is visited only when the scans' facts do not
 // tell it.
-tarn_time least_wait_timeout() {
-  if (st.wake_exact) return st.wake_bound;
-  const int32_t n = st.non_sensitized_process_table.count();
-  const process_id* ids = &st.non_sensitized_process_table[1];
-  const process_type* procs = &tables.process_table[1];
+[[gnu::noinline]] tarn_time scan_least_wait_timeout() {
   tarn_time least = std_time_high, least_waiting = std_time_high;
-  for (int32_t i = 0; i < n; i++) note_timeout(procs[ids[i] - 1], least, least_waiting);
+  for (int32_t i = 1; i <= st.scanned.last(); i++)
+    note_timeout(*st.scanned[i].proc, least, least_waiting);
   set_scan_facts(least, least_waiting);
   return least_waiting;
 }
+[[gnu::always_inline]] inline tarn_time least_wait_timeout() {
+  return st.wake_exact ? st.wake_bound : scan_least_wait_timeout();
+}
 
 [[gnu::always_inline]] inline tarn_time compute_next_time() {
-  tarn_time t = signals::find_next_time_inline();
+  using signals::chains;
+  // Signals chained for the current time: the next cycle is a delta.
+  if (__tarn_signal_active_chain != &chains.signal_end ||
+      chains.implicit_active_chain != &chains.signal_end)
+    return __tarn_now;
+  // No signal has a transaction to come (the future list holds none): the
+  // least time-out alone is the next time. It is never below the current
+  // time (a time-out is set at or after it, and one that falls due is
+  // cleared by the scan of its cycle), and the highest time when there is
+  // none; nothing was gathered, so nothing is to be flushed.
+  if (chains.future_list->future_link == nullptr) return least_wait_timeout();
+  tarn_time t = signals::find_next_future_time();
   if (t == __tarn_now) return t;
   // A negative time-out (none, or a sum that wrapped) is ignored.
   const tarn_time timeout = least_wait_timeout();
@@ -335,27 +368,24 @@ int32_t initialization_phase() {
 }
 
 
-// The scan when no wait has signals to look at, no process is delayed and
-// none is left in STATE_TIMEOUT: every time-out >= 0 in the packed array is
-// that of a process in STATE_WAIT, so the time-outs tell everything. A
+// The scan when no wait has signals to look at and no process is delayed:
+// every time-out >= 0 in the packed array is that of a process in
+// STATE_WAIT (one in STATE_TIMEOUT has none), so the time-outs tell
+// everything. A
 // negative time-out (none, or a sum that wrapped) is above every other as
 // an unsigned number.
 [[gnu::always_inline]] inline void resume_timed_out(tarn_time now) {
-  const int32_t n = st.non_sensitized_process_table.count();
-  const process_id* ids = &st.non_sensitized_process_table[1];
-  tarn_time* wake = &st.wake_times[1];
-  process_type* const procs = &tables.process_table[1];
+  scan_entry* e = &st.scanned[1];
+  scan_entry* const end = e + st.scanned.last();
   uint64_t least = std_time_high;
-  for (int32_t i = 0; i < n; i++) {
-    const tarn_time t = wake[i];
+  for (; e != end; e++) {
+    const tarn_time t = e->wake;
     if (t == now) {
-      const process_id id = ids[i];
-      process_type& p = procs[id - 1];
+      process_type& p = *e->proc;
       p.timeout = std_time_low;
-      wake[i] = std_time_low;
+      e->wake = std_time_low;
       resume_process(p);
       p.state = STATE_TIMEOUT;
-      st.nbr_in_timeout++;
     } else if (static_cast<uint64_t>(t) < least) {
       least = static_cast<uint64_t>(t);
     }
@@ -368,22 +398,18 @@ int32_t initialization_phase() {
 // no frame of their own.
 [[gnu::noinline]] void resume_all_waiting(tarn_time now) {
   tarn_time least = std_time_high, least_waiting = std_time_high;
-  const int32_t n = st.non_sensitized_process_table.count();
-  const process_id* ids = &st.non_sensitized_process_table[1];
-  process_type* const procs = &tables.process_table[1];
-  for (int32_t i = 0; i < n; i++) {
-    const process_id id = ids[i];
-    process_type& p = procs[id - 1];
+  const int32_t n = st.scanned.last();
+  for (int32_t i = 1; i <= n; i++) {
+    process_type& p = *st.scanned[i].proc;
     switch (p.state) {
       case STATE_WAIT:
         // The time-out is tested first: a wait whose deadline falls in a
         // cycle with an event on one of its signals ends by time-out.
         if (p.timeout == now) {
           p.timeout = std_time_low;
-          st.wake_times[i + 1] = std_time_low;
+          st.scanned[i].wake = std_time_low;
           resume_process(p);
           p.state = STATE_TIMEOUT;
-          st.nbr_in_timeout++;
         } else {
           for (const sensitivity_el* el = p.sensitivity; el != nullptr; el = el->next) {
             if (el->sig->event) {
@@ -401,7 +427,7 @@ int32_t initialization_phase() {
       case STATE_DELAYED:
         if (p.timeout == now) {
           p.timeout = std_time_low;
-          st.wake_times[i + 1] = std_time_low;
+          st.scanned[i].wake = std_time_low;
           resume_process(p);
           p.state = STATE_SENSITIZED;
           st.nbr_delayed--;
@@ -419,9 +445,10 @@ int32_t initialization_phase() {
 // Inlined in the cycle.
 [[gnu::always_inline]] inline void resume_waiting_processes() {
   const tarn_time now = __tarn_now;
-  // Nothing to resume and nothing to report: no time-out is due, no wait
-  // has signals to look at, no process is left in STATE_TIMEOUT.
-  if (st.nbr_sensitive == 0 && st.nbr_in_timeout == 0) {
+  // No wait has signals to look at: nothing to resume and nothing to
+  // report while no time-out is due; the short scan when no process is
+  // delayed either (see `nbr_delayed` for STATE_TIMEOUT).
+  if (st.nbr_sensitive == 0) {
     if (now < st.wake_bound) return;
     if (st.nbr_delayed == 0) return resume_timed_out(now);
   }
@@ -583,9 +610,8 @@ void unit_init() {
   if (st.elaborated) return;
   st.elaborated = true;
   tables.process_table.init();
-  st.non_sensitized_process_table.init();
-  st.wake_times.init();
-  st.wake_times.append(std_time_low);
+  st.scanned.init();
+  st.scanned.append({std_time_low, nullptr});
   tables.resume.init();
   tables.postponed_resume.init();
 }
@@ -594,8 +620,8 @@ void init() { tables.process_table.init(); }
 
 // Room for every process of each kind, keeping the ids stored.
 void allocate_resume_tables() {
-  tables.resume.reserve_through(st.nbr_non_postponed_processes);
-  tables.postponed_resume.reserve_through(st.nbr_postponed_processes);
+  tables.resume.reserve(st.nbr_non_postponed_processes);
+  tables.postponed_resume.reserve(st.nbr_postponed_processes);
 }
 
 
@@ -737,11 +763,18 @@ void __tarn_process_wait_close() {
 
 void __tarn_process_wait_timeout(tarn_time delay) {
   process_type& p = running_process();
-  if (p.state == STATE_SENSITIZED) [[unlikely]]
+  const process_state state = p.state;
+  if (state == STATE_SENSITIZED) [[unlikely]]
     return wait_in_sensitized();
   if (delay < 0) [[unlikely]]
     return negative_timeout();
-  set_timeout(p, deadline(delay));
+  // A process in STATE_TIMEOUT has no time-out here: the scans clear it as
+  // they set the state, registration gives none, and the one that
+  // __tarn_process_wait_set_timeout sets in that state is followed by its
+  // __tarn_process_wait_suspend, never by this entry. Only where a time
+  // compare is two words (32-bit x86) is the state test the cheaper one.
+  constexpr bool wide_time = sizeof(tarn_time) > sizeof(void*);
+  set_timeout(p, deadline(delay), wide_time && state == STATE_TIMEOUT);
   set_state(p, STATE_WAIT);
   suspend(p);
 }
@@ -762,12 +795,13 @@ void __tarn_process_delay(uint32_t delay) {
   process_type& p = running_process();
   // The cycle wakes delayed processes from the table it scans: a sensitized
   // process joins it the first time it delays itself.
-  if (p.scan_slot == 0) add_scanned(p, orb::unithread::get_current_process_id());
+  if (p.scan_slot == 0) add_scanned(p);
   // Its time-out wakes it as a wait's would: the next scan counts it.
   st.wake_exact = false;
   set_timeout(p, deadline(delay));
-  set_state(p, STATE_DELAYED);
-  st.nbr_delayed++;
+  // Counted once however often it delays itself before it is woken.
+  if (p.state != STATE_DELAYED) st.nbr_delayed++;
+  p.state = STATE_DELAYED;
 }
 
 void __tarn_protected_init(object_lock** obj) {

@@ -39,14 +39,23 @@ struct process_type {
   process_state state;
   int32_t scan_slot;  // its entry in the scanned table, 0 when not scanned
   tarn_time timeout;  // absolute; std_time_low when there is none
+  // The copy of the time-out that the scans read: in its scanned table
+  // entry, or a shared cell when it is not scanned.
+  tarn_time* scan_wake;
   sensitivity_el* sensitivity;
   // The resume table of its kind (postponed or not), so that resuming
   // needs no test.
-  orb::growable_table<process_type*, 1>* resume_in;
+  struct resume_table* resume_in;
   process_id id;  // its index in the process table
 };
 static_assert(offsetof(process_type, stack) == 0, "the fault handler reads the stack first");
 static_assert(offsetof(process_type, ctxt) == 3 * sizeof(void*));
+
+namespace orb::unithread {
+inline process_id get_current_process_id() {
+  return thread.current != nullptr ? thread.current->id : thread.current_id;
+}
+}  // namespace orb::unithread
 
 // Run status values.
 enum : int32_t { RUN_NONE = 1, RUN_RESUMED = 2, RUN_FINISHED = 3, RUN_FAILURE = -1 };
@@ -93,13 +102,36 @@ void __tarn_maybe_return_via_longjump(int32_t status);
 
 namespace orb::processes {
 
+}  // namespace orb::processes
+
 // The processes to run in the current cycle, each stored once (guarded by
-// its `resumed` flag); its last index is the number of processes stored.
-// Registration is over before a cycle runs, so the records do not move
-// while they are listed. A table always has a slot for every process of its kind:
-// it exists from the start and grows with registration, so a process can be
-// resumed at any time (a start hook does so before the simulation starts).
-using resume_table = growable_table<process_type*, 1>;
+// its `resumed` flag), from the first slot up to `end`: storing one is a
+// store at `end` and its increment. Registration is over before a cycle
+// runs, so the records do not move while they are listed. A table always
+// has a slot for every process of its kind: it exists from the start and
+// grows with registration, so a process can be resumed at any time (a
+// start hook does so before the simulation starts).
+struct resume_table {
+  orb::growable_table<process_type*, 0> slots;
+  process_type** end = nullptr;  // past the last one stored; the first slot when none
+
+  explicit resume_table(int32_t initial_capacity) : slots(initial_capacity) {}
+  int32_t count() const { return static_cast<int32_t>(end - slots.table); }
+  bool empty() const { return end == slots.table; }
+  // Storage for the initial capacity, empty.
+  void init() {
+    slots.init();
+    end = slots.table;
+  }
+  // Room for `n` processes, keeping those stored.
+  void reserve(int32_t n) {
+    const int32_t stored = count();
+    slots.reserve_through(n - 1);
+    end = slots.table + stored;
+  }
+};
+
+namespace orb::processes {
 
 // The process table and the resume tables. Every event resumes the
 // processes listed on its signal, so they are visible here and resuming is
@@ -116,8 +148,7 @@ extern process_tables tables;
 inline void resume_process(process_type& p) {
   if (p.resumed) return;
   p.resumed = true;
-  resume_table& t = *p.resume_in;
-  t[++t.last_index] = &p;
+  *p.resume_in->end++ = &p;
 }
 inline void resume_process(process_id id) { resume_process(tables.process_table[id]); }
 

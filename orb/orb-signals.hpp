@@ -326,10 +326,12 @@ extern update_chains chains;
 // Resumes the processes of the list, in its order.
 [[gnu::noinline]] void resume_from_actions(const action_list* a);
 
-[[gnu::always_inline]] inline void mark_active_inline(tarn_signal_ptr sig) {
+// `now`: the current time, given by an update that has it at hand.
+[[gnu::always_inline]] inline void mark_active_inline(tarn_signal_ptr sig,
+                                                      tarn_time now = __tarn_now) {
   if (sig->active) return;
   sig->active = true;
-  sig->last_active = __tarn_now;
+  sig->last_active = now;
   sig->clear_link = chains.clear_list;
   chains.clear_list = sig;
 }
@@ -363,11 +365,12 @@ inline void changes_read() {
 
 // An effective value different from the current one: the event, and the
 // resumption of the processes sensitive to the signal.
-[[gnu::always_inline]] inline void apply_event(tarn_signal_ptr sig, value_union val) {
+[[gnu::always_inline]] inline void apply_event(tarn_signal_ptr sig, value_union val,
+                                               tarn_time now = __tarn_now) {
   sig->last_value = sig->value;
   sig->value = val;
   sig->event = true;
-  sig->last_event = __tarn_now;
+  sig->last_event = now;
   if (sig->flags.dump_watch) [[unlikely]] {
     sig->flags.dump_watch = 0;
     changes.table[changes.count++] = sig;
@@ -386,16 +389,19 @@ inline void changes_read() {
 
 // The update of a signal with one direct driver and a one-byte value (the
 // most common update): the value stored by the process becomes the driving
-// and the effective value.
-[[gnu::always_inline]] inline void update_direct_byte(tarn_signal_ptr sig, const uint8_t* storage) {
-  mark_active_inline(sig);
+// and the effective value. `now` is the current time, read by the caller
+// before the stores below (which could alias it as far as the compiler
+// knows; the update never changes it).
+[[gnu::always_inline]] inline void update_direct_byte(tarn_signal_ptr sig, const uint8_t* storage,
+                                                      tarn_time now) {
+  mark_active_inline(sig, now);
   value_union& v = sig->s.drivers[0].first_transaction->value;
   // Read once: the stores below could alias it as far as the compiler knows.
   const uint8_t b = *storage;
   v.e8 = b;
   const value_union val = v;
   sig->driving_value = val;
-  if (sig->value.e8 != b) apply_event(sig, val);
+  if (sig->value.e8 != b) apply_event(sig, val, now);
 }
 
 // The per-cycle update, inlined in the simulation cycle: the flags of the
@@ -418,7 +424,7 @@ inline void changes_read() {
     tarn_signal_ptr next = sig->link;
     sig->link = nullptr;
     if (const uint8_t* storage = sig->direct_byte)
-      update_direct_byte(sig, storage);
+      update_direct_byte(sig, storage, __tarn_now);  // read once per signal
     else
       update_other(sig);
     sig = next;

@@ -25,12 +25,17 @@ using worker_proc = void (*)();
 void init();
 void finish();
 
+// Outside a run (registration, tests) the id without a record; a run
+// step sets only the record, whose id is then the current one.
 inline void set_current_process(process_id id, process_type* record) {
   thread.current_id = id;
   thread.current = record;
 }
+inline void set_running_process(process_type* record) { thread.current = record; }
 inline process_type* get_current_process() { return thread.current; }
-inline process_id get_current_process_id() { return thread.current_id; }
+// The record's id while one is set, the id set without a record otherwise
+// (defined with the process record, in orb-processes.hpp).
+inline process_id get_current_process_id();
 inline stack2_type* get_stack2() { return thread.stack2; }
 inline void set_stack2(stack2_type* s) { thread.stack2 = s; }
 inline void* get_main_stack() { return thread.main_stack; }
