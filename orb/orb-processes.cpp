@@ -734,14 +734,18 @@ void __tarn_process_wait_set_timeout(tarn_time delay) {
   if (delay < 0) [[unlikely]]
     return negative_timeout();
   process_type& p = running_process();
-  // A sensitized process fails at its suspension; its time-out is no wait's.
-  if (p.state == STATE_SENSITIZED) st.wake_exact = false;
+  // A sensitized process (no stack of its own, in STATE_SENSITIZED or, once
+  // it has delayed itself, STATE_DELAYED) fails at its suspension; its
+  // time-out is no wait's.
+  if (p.stack == nullptr) st.wake_exact = false;
   set_timeout(p, deadline(delay));
 }
 
 bool __tarn_process_wait_suspend() {
   process_type& p = running_process();
-  if (p.state == STATE_SENSITIZED) [[unlikely]]
+  // A process without a stack of its own is sensitized, whatever its state
+  // (STATE_DELAYED once it has delayed itself): it has nothing to switch to.
+  if (p.stack == nullptr) [[unlikely]]
     wait_in_sensitized();
   set_state(p, STATE_WAIT);
   suspend(p);
@@ -764,7 +768,8 @@ void __tarn_process_wait_close() {
 void __tarn_process_wait_timeout(tarn_time delay) {
   process_type& p = running_process();
   const process_state state = p.state;
-  if (state == STATE_SENSITIZED) [[unlikely]]
+  // Sensitized (no stack of its own) in any state, STATE_DELAYED included.
+  if (p.stack == nullptr) [[unlikely]]
     return wait_in_sensitized();
   if (delay < 0) [[unlikely]]
     return negative_timeout();
@@ -781,7 +786,8 @@ void __tarn_process_wait_timeout(tarn_time delay) {
 
 void __tarn_process_wait_exit() {
   process_type& p = running_process();
-  if (p.state == STATE_SENSITIZED) [[unlikely]]
+  // Sensitized (no stack of its own) in any state, STATE_DELAYED included.
+  if (p.stack == nullptr) [[unlikely]]
     wait_in_sensitized();
   // A dead process is never resumed: it leaves the scanned table, and its
   // time-out (kept) is no scan's.

@@ -216,6 +216,17 @@ void sensitized_wait_exit(void*) { __tarn_process_wait_exit(); }
 void elab_sensitized_wait_timeout() { __tarn_sensitized_process_register(nullptr, sensitized_wait_timeout, nullptr, nullptr); }
 void elab_sensitized_wait_suspend() { __tarn_sensitized_process_register(nullptr, sensitized_wait_suspend, nullptr, nullptr); }
 void elab_sensitized_wait_exit() { __tarn_sensitized_process_register(nullptr, sensitized_wait_exit, nullptr, nullptr); }
+// The same after the process has delayed itself (STATE_DELAYED): it is
+// still sensitized, with no stack to switch to.
+template <void (*Wait)(void*)>
+void delayed_then_wait(void* inst) {
+  __tarn_process_delay(ns);
+  Wait(inst);
+}
+template <void (*Wait)(void*)>
+void elab_delayed_then_wait() {
+  __tarn_sensitized_process_register(nullptr, delayed_then_wait<Wait>, nullptr, nullptr);
+}
 
 // Runs normally (waiting 10 ns) until its third run, then fails.
 template <void (*Failure)()>
@@ -416,6 +427,9 @@ constexpr named_design designs[] = {
     {"sensitized-wait-timeout", elab_sensitized_wait_timeout},
     {"sensitized-wait-suspend", elab_sensitized_wait_suspend},
     {"sensitized-wait-exit", elab_sensitized_wait_exit},
+    {"delayed-wait-timeout", elab_delayed_then_wait<sensitized_wait_timeout>},
+    {"delayed-wait-suspend", elab_delayed_then_wait<sensitized_wait_suspend>},
+    {"delayed-wait-exit", elab_delayed_then_wait<sensitized_wait_exit>},
     {"negative-set-timeout", elab_negative_set_timeout},
     {"negative-wait-timeout", elab_negative_wait_timeout},
     {"fatal", elab_fatal},

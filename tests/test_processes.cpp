@@ -204,6 +204,12 @@ TEST(ProcessErrors, FailuresInsideTheSimulation) {
        sensitized_wait},
       {"wait_exit in a sensitized process", "sensitized-wait-exit", {}, 1, "start\nfinish\n",
        sensitized_wait},
+      // The same once the process has delayed itself (STATE_DELAYED).
+      {"wait_timeout after a delay", "delayed-wait-timeout", {}, 1, "start\nfinish\n",
+       sensitized_wait},
+      {"wait_suspend after a delay", "delayed-wait-suspend", {}, 1, "start\nfinish\n",
+       sensitized_wait},
+      {"wait_exit after a delay", "delayed-wait-exit", {}, 1, "start\nfinish\n", sensitized_wait},
       {"negative wait_timeout", "negative-wait-timeout", {}, 1, "start\nfinish\n",
        E + "negative timeout clause\n" + failed},
       // In a cycle: the finish hooks run.
