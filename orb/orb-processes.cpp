@@ -768,8 +768,12 @@ void __tarn_process_wait_close() {
 void __tarn_process_wait_timeout(tarn_time delay) {
   process_type& p = running_process();
   const process_state state = p.state;
-  // Sensitized (no stack of its own) in any state, STATE_DELAYED included.
-  if (p.stack == nullptr) [[unlikely]]
+  // Sensitized (no stack of its own) in STATE_SENSITIZED or STATE_DELAYED.
+  // A process in a later state has a stack: only a wait entry that passed
+  // this test or a scan of a process so suspended sets those states, and
+  // registration gives STATE_TIMEOUT only with a stack. So the usual
+  // resumed process decides on its state alone and reads no stack.
+  if (state <= STATE_DELAYED && p.stack == nullptr) [[unlikely]]
     return wait_in_sensitized();
   if (delay < 0) [[unlikely]]
     return negative_timeout();
