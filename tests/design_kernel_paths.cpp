@@ -6,36 +6,18 @@
 // ...", and the run's hooks add "start", "cycle TIME" and "finish" lines:
 // standard output is left to the traces and statistics, so a test compares
 // the log of every loop variant with that of the plain run.
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstring>
 
+#include "kernel_designs.hpp"
 #include "orb-hooks.hpp"
-#include "orb-main.hpp"
-#include "orb-processes.hpp"
 #include "orb-signals.hpp"
 
 namespace {
 
-using orb::astdio::put_time;
 constexpr tarn_time ns = 1000000;
-
-void log_line(const char* who, const char* what = nullptr) {
-  std::fprintf(stderr, "%s ", who);
-  put_time(stderr, __tarn_now);
-  std::fprintf(stderr, " +%d", orb::processes::current_delta);
-  if (what != nullptr) std::fprintf(stderr, " %s", what);
-  std::fprintf(stderr, "\n");
-}
 
 void on_start() { std::fprintf(stderr, "start\n"); }
 void on_finish() { std::fprintf(stderr, "finish\n"); }
-void on_cycle() {
-  std::fprintf(stderr, "cycle ");
-  put_time(stderr, orb::processes::cycle_time);
-  std::fprintf(stderr, "\n");
-}
 constexpr hooks_type design_hooks{nullptr, nullptr, nullptr, on_start, on_finish};
 
 // The instance memory of a test process.
@@ -151,16 +133,12 @@ void elab_boundaries() {
   __tarn_postponed_process_register(&bnd_p, ticker, nullptr, &bnd_p);
 }
 
-struct design {
-  const char* name;
-  void (*elaborate)();
-};
-constexpr design designs[] = {
+constexpr named_design designs[] = {
     {"lone-delay", elab_lone_delay},
     {"rejected-resolved", elab_rejected_resolved},
     {"boundaries", elab_boundaries},
 };
-const design* selected = nullptr;
+const named_design* selected = nullptr;
 
 }  // namespace
 
@@ -168,20 +146,13 @@ extern "C" {
 const char __tarn_flag_string[] = "93iT-";
 void __tarn_ELABORATE() {
   orb::hooks::register_hooks(&design_hooks);
-  orb::hooks::register_cycle_hook(on_cycle);
+  orb::hooks::register_cycle_hook(log_cycle);
   selected->elaborate();
 }
 }
 
 int main(int argc, char** argv) {
-  for (const design& d : designs)
-    if (argc >= 2 && std::strcmp(argv[1], d.name) == 0) selected = &d;
-  if (selected == nullptr) {
-    std::fprintf(stderr, "usage: kernel_paths DESIGN [options...]\n");
-    return 2;
-  }
-  alarm(20);  // a design that hangs fails its test instead of blocking the suite
+  log_stream = stderr;
   static char progname[] = "kernel_paths";
-  argv[1] = progname;
-  return tarn_main(argc - 1, argv + 1);
+  return run_named_design(argc, argv, designs, selected, "kernel_paths", progname);
 }

@@ -1,6 +1,7 @@
 // What the programs of small kernel-case designs share: a design chosen by
 // name on the command line, and the lines their processes and cycle hook
-// log ("NAME TIME +DELTA what", "cycle TIME") on standard output.
+// log ("NAME TIME +DELTA what", "cycle TIME"), on standard output unless
+// the program sends them elsewhere.
 //   PROGRAM DESIGN [simulation options...]
 #pragma once
 #include <unistd.h>
@@ -17,18 +18,20 @@ struct named_design {
   void (*elaborate)();
 };
 
+inline FILE* log_stream = stdout;
+
 inline void log_line(const char* who, const char* what = nullptr) {
-  std::printf("%s ", who);
-  orb::astdio::put_time(stdout, __tarn_now);
-  std::printf(" +%d", orb::processes::current_delta);
-  if (what != nullptr) std::printf(" %s", what);
-  std::printf("\n");
+  std::fprintf(log_stream, "%s ", who);
+  orb::astdio::put_time(log_stream, __tarn_now);
+  std::fprintf(log_stream, " +%d", orb::processes::current_delta);
+  if (what != nullptr) std::fprintf(log_stream, " %s", what);
+  std::fprintf(log_stream, "\n");
 }
 
 inline void log_cycle() {
-  std::printf("cycle ");
-  orb::astdio::put_time(stdout, orb::processes::cycle_time);
-  std::printf("\n");
+  std::fprintf(log_stream, "cycle ");
+  orb::astdio::put_time(log_stream, orb::processes::cycle_time);
+  std::fprintf(log_stream, "\n");
 }
 
 // Sets `selected` to the design named by argv[1] and runs the simulation
