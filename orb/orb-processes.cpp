@@ -38,23 +38,27 @@ struct parallel_run {
   int32_t next;
 };
 
-// A process the scans visit: the time at which they must look at it (its
-// time-out, or none once it is dead) beside its record, so that the scan of
-// the common case walks one array with one pointer.
-struct scan_entry {
-  tarn_time wake;
-  process_type* proc;
-};
+// The end of the time-out queue: nothing but its time-out is read.
+constexpr process_type queue_end_record() {
+  process_type p{};
+  p.timeout = -1;
+  return p;
+}
 
 struct State {
   bool elaborated = false;
-  // The processes the scans visit, in process table order, from entry 1
-  // (the records follow the process table when registration moves it, and
-  // each scanned record's `scan_wake` follows its entry). Entry 0 is not
-  // used.
-  growable_table<scan_entry, 0> scanned{3};
-  // The `scan_wake` of the processes that are not scanned.
-  tarn_time unscanned_wake = std_time_low;
+  // The processes the full scan visits, in process table order, from entry
+  // 1 (the records follow the process table when registration moves it).
+  // Entry 0 is not used.
+  growable_table<process_type*, 0> scanned{3};
+  // The processes waiting for a time-out alone (no signal to wait on), in
+  // the order they are due: by time-out, then process table order. It ends
+  // with `queue_end`, whose time-out (-1) is above every other as an
+  // unsigned number; a negative time-out (a sum that wrapped) sits before
+  // it and is never due. A process leaves the queue only at its head, when
+  // it falls due.
+  process_type queue_end = queue_end_record();
+  process_type* queue_head = &queue_end;
   int32_t nbr_non_postponed_processes = 0;
   int32_t nbr_postponed_processes = 0;
   // Process runs, counted by every run step but those of the plain loop.
@@ -65,9 +69,16 @@ struct State {
   bool plain_runs = true;
   parallel_run par{nullptr, 0, 0};
 
-  // What the scans of the non-sensitized processes would find, so that a
-  // cycle can skip them. Kept by every change of a time-out, a state or a
-  // wait sensitivity list, and made exact again by each full scan:
+  // The slow waits: waits with signals to look at, and delayed processes
+  // (`nbr_sensitive` + `nbr_delayed`). While there is none, the time-out
+  // queue alone tells which processes a time wakes, and the facts below
+  // are neither kept nor read; the first slow wait voids them, so that the
+  // next cycle makes them exact again by a full scan.
+  int32_t nbr_slow = 0;
+  // What the full scan of the non-sensitized processes would find, so that
+  // a cycle can skip it. While there are slow waits, kept by every change
+  // of a time-out, a state or a wait sensitivity list, and made exact again
+  // by each full scan:
   // - no non-sensitized process has a time-out >= 0 below `wake_bound`;
   // - when `wake_exact`, the least of those time-outs is `wake_bound` and a
   //   process in STATE_WAIT or STATE_DELAYED has it (or none has one and it
@@ -79,9 +90,9 @@ struct State {
   // A process in STATE_TIMEOUT has no time-out at a scan (the scan that
   // set the state cleared it, registration gives none, and the one that
   // __tarn_process_wait_set_timeout sets in that state is followed by its
-  // suspension before any scan), so the short scan passes over it and no
-  // count of them is kept. Only a postponed one is still in that state at
-  // a scan, waiting in the postponed resume table for the time to advance.
+  // suspension before any scan), so no count of them is kept. Only a
+  // postponed one is still in that state at a scan, waiting in the
+  // postponed resume table for the time to advance.
   // `wake_bound` is never negative: it starts at the highest time (no
   // process has a time-out yet) and every change keeps it >= 0.
   tarn_time wake_bound = std_time_high;
@@ -115,16 +126,52 @@ inline orb_stack_handle main_stack() {
 // The process that called a wait entry point: the one being run.
 inline process_type& running_process() { return *unithread::get_current_process(); }
 
-// Every change of a time-out goes through here, to keep the scans' facts.
-// `had_none`: the caller knows that p has no time-out (std_time_low), which
-// cannot be the least.
-inline void set_timeout(process_type& p, tarn_time t, bool had_none = false) {
-  if (!had_none && p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
+// The facts of the full scan for a new time-out of p.
+inline void note_new_timeout(const process_type& p, tarn_time t) {
+  if (p.timeout == st.wake_bound) st.wake_exact = false;  // p may have had the least
   // A negative time-out is above every other as an unsigned number, and
   // `wake_bound` is never negative: one compare tells t >= 0 and below it.
   if (static_cast<uint64_t>(t) < static_cast<uint64_t>(st.wake_bound)) st.wake_bound = t;
+}
+
+// Every change of a time-out goes through here, to keep the scans' facts
+// while they are kept.
+inline void set_timeout(process_type& p, tarn_time t) {
+  if (st.nbr_slow != 0) [[unlikely]]
+    note_new_timeout(p, t);
   p.timeout = t;
-  *p.scan_wake = t;
+}
+
+// A slow wait begins or ends. The first one voids the facts: the highest
+// time-out below zero sends the next cycle to the full scan, which makes
+// them exact.
+inline void add_slow_wait() {
+  if (st.nbr_slow++ == 0) {
+    st.wake_bound = 0;
+    st.wake_exact = false;
+  }
+}
+inline void remove_slow_wait() { st.nbr_slow--; }
+
+// Queues p, which waits for its time-out t alone, after the processes due
+// before it and those due at t that come before it in the table.
+inline void enqueue_timeout(process_type& p, tarn_time t) {
+  const auto key = static_cast<uint64_t>(t);
+  process_type** link = &st.queue_head;
+  process_type* n = *link;
+  while (static_cast<uint64_t>(n->timeout) < key || (n->timeout == t && n->id < p.id)) {
+    link = &n->queue_next;
+    n = *link;
+  }
+  p.queue_next = n;
+  *link = &p;
+}
+
+// The full scan wakes p, a queued process due now: all those due now are
+// at the head of the queue, in the table order the scan visits them in.
+inline void dequeue_due(const process_type& p) {
+  if (st.queue_head != &p) internal_error("time-out queue");
+  st.queue_head = p.queue_next;
 }
 
 // Every change of a state by a wait goes through here. A wait leaves
@@ -133,12 +180,8 @@ inline void set_state(process_type& p, process_state s) { p.state = s; }
 
 // Adds a process to the scanned table.
 void add_scanned(process_type& p) {
-  const scan_entry* old_base = st.scanned.table;
-  st.scanned.append({p.timeout, &p});
+  st.scanned.append(&p);
   p.scan_slot = st.scanned.last();
-  p.scan_wake = &st.scanned[p.scan_slot].wake;
-  if (st.scanned.table != old_base)
-    for (int32_t i = 1; i < p.scan_slot; i++) st.scanned[i].proc->scan_wake = &st.scanned[i].wake;
 }
 
 // Takes a process out of the scanned table, the later ones moving up a
@@ -150,11 +193,9 @@ void drop_scanned(process_type& p) {
   const int32_t n = scanned.last();
   for (int32_t j = slot; j < n; j++) {
     scanned[j] = scanned[j + 1];
-    scanned[j].proc->scan_slot = j;
-    scanned[j].proc->scan_wake = &scanned[j].wake;
+    scanned[j]->scan_slot = j;
   }
   scanned.last_index = n - 1;
-  p.scan_wake = &st.unscanned_wake;
   p.scan_slot = 0;
 }
 
@@ -171,8 +212,9 @@ inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
   st.wake_exact = least == least_waiting;
 }
 
-// The resume tables, the scanned table and the signals' event lists hold
-// the records' addresses: they follow the table when registration moves it.
+// The resume tables, the scanned table, the time-out queue and the
+// signals' event lists hold the records' addresses: they follow the table
+// when registration moves it.
 [[gnu::cold]] void moved_process_table(uintptr_t old_base) {
   const auto moved = [old_base](process_type*& e) {
     const uintptr_t offset = reinterpret_cast<uintptr_t>(e) - old_base;
@@ -181,7 +223,8 @@ inline void set_scan_facts(tarn_time least, tarn_time least_waiting) {
   resume_table* const resume_tables[] = {&tables.resume, &tables.postponed_resume};
   for (resume_table* t : resume_tables)
     for (process_type** e = t->slots.table; e != t->end; e++) moved(*e);
-  for (int32_t i = 1; i <= st.scanned.last(); i++) moved(st.scanned[i].proc);
+  for (int32_t i = 1; i <= st.scanned.last(); i++) moved(st.scanned[i]);
+  for (process_type** q = &st.queue_head; *q != &st.queue_end; q = &(*q)->queue_next) moved(*q);
   signals::forget_event_processes();
 }
 
@@ -207,7 +250,7 @@ void process_register(void* this_, process_subprg proc, rti_context ctxt, proces
       .state = state,
       .scan_slot = 0,
       .timeout = std_time_low,
-      .scan_wake = &st.unscanned_wake,
+      .queue_next = nullptr,
       .sensitivity = nullptr,
       .resume_in = postponed ? &tables.postponed_resume : &tables.resume,
       .id = id,
@@ -308,11 +351,16 @@ void parallel_worker() {
 [[gnu::noinline]] tarn_time scan_least_wait_timeout() {
   tarn_time least = std_time_high, least_waiting = std_time_high;
   for (int32_t i = 1; i <= st.scanned.last(); i++)
-    note_timeout(*st.scanned[i].proc, least, least_waiting);
+    note_timeout(*st.scanned[i], least, least_waiting);
   set_scan_facts(least, least_waiting);
   return least_waiting;
 }
 [[gnu::always_inline]] inline tarn_time least_wait_timeout() {
+  if (st.nbr_slow == 0) [[likely]] {
+    // The queue's head; the end's time-out and a wrapped one are negative.
+    const tarn_time t = st.queue_head->timeout;
+    return t < 0 ? std_time_high : t;
+  }
   return st.wake_exact ? st.wake_bound : scan_least_wait_timeout();
 }
 
@@ -368,29 +416,18 @@ int32_t initialization_phase() {
 }
 
 
-// The scan when no wait has signals to look at and no process is delayed:
-// every time-out >= 0 in the packed array is that of a process in
-// STATE_WAIT (one in STATE_TIMEOUT has none), so the time-outs tell
-// everything. A
-// negative time-out (none, or a sum that wrapped) is above every other as
-// an unsigned number.
-[[gnu::always_inline]] inline void resume_timed_out(tarn_time now) {
-  scan_entry* e = &st.scanned[1];
-  scan_entry* const end = e + st.scanned.last();
-  uint64_t least = std_time_high;
-  for (; e != end; e++) {
-    const tarn_time t = e->wake;
-    if (t == now) {
-      process_type& p = *e->proc;
-      p.timeout = std_time_low;
-      e->wake = std_time_low;
-      resume_process(p);
-      p.state = STATE_TIMEOUT;
-    } else if (static_cast<uint64_t>(t) < least) {
-      least = static_cast<uint64_t>(t);
-    }
-  }
-  set_scan_facts(static_cast<tarn_time>(least), static_cast<tarn_time>(least));
+// Without slow waits every process that a time wakes is in the time-out
+// queue: those due now are its head, in table order. The end's time-out
+// is never a time.
+[[gnu::always_inline]] inline void resume_queued(tarn_time now) {
+  process_type* p = st.queue_head;
+  do {
+    p->timeout = std_time_low;
+    resume_process(*p);
+    p->state = STATE_TIMEOUT;
+    p = p->queue_next;
+  } while (p->timeout == now);
+  st.queue_head = p;
 }
 
 // The full scan: waits with signals, delayed processes, processes left in
@@ -400,14 +437,14 @@ int32_t initialization_phase() {
   tarn_time least = std_time_high, least_waiting = std_time_high;
   const int32_t n = st.scanned.last();
   for (int32_t i = 1; i <= n; i++) {
-    process_type& p = *st.scanned[i].proc;
+    process_type& p = *st.scanned[i];
     switch (p.state) {
       case STATE_WAIT:
         // The time-out is tested first: a wait whose deadline falls in a
         // cycle with an event on one of its signals ends by time-out.
         if (p.timeout == now) {
+          if (p.sensitivity == nullptr) dequeue_due(p);
           p.timeout = std_time_low;
-          st.scanned[i].wake = std_time_low;
           resume_process(p);
           p.state = STATE_TIMEOUT;
         } else {
@@ -427,10 +464,10 @@ int32_t initialization_phase() {
       case STATE_DELAYED:
         if (p.timeout == now) {
           p.timeout = std_time_low;
-          st.scanned[i].wake = std_time_low;
           resume_process(p);
           p.state = STATE_SENSITIZED;
           st.nbr_delayed--;
+          remove_slow_wait();
         }
         break;
       case STATE_SENSITIZED:
@@ -445,13 +482,13 @@ int32_t initialization_phase() {
 // Inlined in the cycle.
 [[gnu::always_inline]] inline void resume_waiting_processes() {
   const tarn_time now = __tarn_now;
-  // No wait has signals to look at: nothing to resume and nothing to
-  // report while no time-out is due; the short scan when no process is
-  // delayed either (see `nbr_delayed` for STATE_TIMEOUT).
-  if (st.nbr_sensitive == 0) {
-    if (now < st.wake_bound) return;
-    if (st.nbr_delayed == 0) return resume_timed_out(now);
+  if (st.nbr_slow == 0) [[likely]] {
+    if (st.queue_head->timeout == now) resume_queued(now);
+    return;
   }
+  // No wait has signals to look at: nothing to resume and nothing to
+  // report while no time-out is due (see `nbr_delayed` for STATE_TIMEOUT).
+  if (st.nbr_sensitive == 0 && now < st.wake_bound) return;
   resume_all_waiting(now);
 }
 
@@ -611,7 +648,7 @@ void unit_init() {
   st.elaborated = true;
   tables.process_table.init();
   st.scanned.init();
-  st.scanned.append({std_time_low, nullptr});
+  st.scanned.append(nullptr);
   tables.resume.init();
   tables.postponed_resume.init();
 }
@@ -725,7 +762,10 @@ void __tarn_process_wait_add_sensitivity(tarn_signal_ptr sig) {
     el = static_cast<sensitivity_el*>(std::malloc(sizeof(sensitivity_el)));
     if (el == nullptr) orb::out_of_memory();
   }
-  if (p.sensitivity == nullptr) st.nbr_sensitive++;
+  if (p.sensitivity == nullptr) {
+    st.nbr_sensitive++;
+    add_slow_wait();
+  }
   *el = {sig, p.sensitivity};
   p.sensitivity = el;
 }
@@ -748,6 +788,9 @@ bool __tarn_process_wait_suspend() {
   if (p.stack == nullptr) [[unlikely]]
     wait_in_sensitized();
   set_state(p, STATE_WAIT);
+  // A wait for a time-out alone is queued; a wait with signals is found by
+  // the full scan.
+  if (p.sensitivity == nullptr && p.timeout >= 0) enqueue_timeout(p, p.timeout);
   suspend(p);
   return p.state == STATE_TIMEOUT;
 }
@@ -760,6 +803,7 @@ void __tarn_process_wait_close() {
     tail->next = st.free_cells;
     st.free_cells = head;
     st.nbr_sensitive--;
+    remove_slow_wait();
   }
   p.sensitivity = nullptr;
   set_timeout(p, std_time_low);
@@ -777,13 +821,9 @@ void __tarn_process_wait_timeout(tarn_time delay) {
     return wait_in_sensitized();
   if (delay < 0) [[unlikely]]
     return negative_timeout();
-  // A process in STATE_TIMEOUT has no time-out here: the scans clear it as
-  // they set the state, registration gives none, and the one that
-  // __tarn_process_wait_set_timeout sets in that state is followed by its
-  // __tarn_process_wait_suspend, never by this entry. Only where a time
-  // compare is two words (32-bit x86) is the state test the cheaper one.
-  constexpr bool wide_time = sizeof(tarn_time) > sizeof(void*);
-  set_timeout(p, deadline(delay), wide_time && state == STATE_TIMEOUT);
+  const tarn_time t = deadline(delay);
+  set_timeout(p, t);
+  enqueue_timeout(p, t);
   set_state(p, STATE_WAIT);
   suspend(p);
 }
@@ -810,7 +850,10 @@ void __tarn_process_delay(uint32_t delay) {
   st.wake_exact = false;
   set_timeout(p, deadline(delay));
   // Counted once however often it delays itself before it is woken.
-  if (p.state != STATE_DELAYED) st.nbr_delayed++;
+  if (p.state != STATE_DELAYED) {
+    st.nbr_delayed++;
+    add_slow_wait();
+  }
   p.state = STATE_DELAYED;
 }
 

@@ -39,9 +39,8 @@ struct process_type {
   process_state state;
   int32_t scan_slot;  // its entry in the scanned table, 0 when not scanned
   tarn_time timeout;  // absolute; std_time_low when there is none
-  // The copy of the time-out that the scans read: in its scanned table
-  // entry, or a shared cell when it is not scanned.
-  tarn_time* scan_wake;
+  // The next process of the time-out queue, while this one waits there.
+  process_type* queue_next;
   sensitivity_el* sensitivity;
   // The resume table of its kind (postponed or not), so that resuming
   // needs no test.

@@ -99,13 +99,8 @@ void watching(void*) {
   std::snprintf(what, sizeof what, "x=%d", bnd_x->value.e8);
   log_line("S", what);
 }
-bool wait_on_x(tarn_time timeout) {
-  if (timeout >= 0) __tarn_process_wait_set_timeout(timeout);
-  __tarn_process_wait_add_sensitivity(bnd_x);
-  const bool timed_out = __tarn_process_wait_suspend();
-  __tarn_process_wait_close();
-  return timed_out;
-}
+bool wait_on(tarn_signal_ptr sig, tarn_time timeout);
+bool wait_on_x(tarn_time timeout) { return wait_on(bnd_x, timeout); }
 void waiting(void*) {
   log_line("W", "start");
   log_line("W", wait_on_x(15 * ns) ? "timeout" : "event");
@@ -133,7 +128,67 @@ void elab_boundaries() {
   __tarn_postponed_process_register(&bnd_p, ticker, nullptr, &bnd_p);
 }
 
+// ---- the time-out queue ----
+
+// Waits for time-outs alone, but for S's one wait on y: A ticks; B's
+// second wait goes through the general entries, with no signal; N's
+// second deadline is past the highest time and never falls due; Z waits
+// for a delta first. At 20 ns A, B and Z are due together although A's
+// wait came last; at 30 ns A's time-out and the time-out of S's wait on y
+// fall together.
+tarn_signal_ptr que_y;
+proc_data que_a{"A", 10 * ns, 0, 4};
+bool wait_on(tarn_signal_ptr sig, tarn_time timeout) {
+  if (timeout >= 0) __tarn_process_wait_set_timeout(timeout);
+  if (sig != nullptr) __tarn_process_wait_add_sensitivity(sig);
+  const bool timed_out = __tarn_process_wait_suspend();
+  __tarn_process_wait_close();
+  return timed_out;
+}
+const char* outcome(bool timed_out) { return timed_out ? "timeout" : "event"; }
+void queue_b(void*) {
+  log_line("B");
+  __tarn_process_wait_timeout(20 * ns);
+  log_line("B");
+  log_line("B", outcome(wait_on(nullptr, 5 * ns)));
+  __tarn_process_wait_exit();
+}
+void queue_n(void*) {
+  log_line("N");
+  __tarn_process_wait_timeout(5 * ns);
+  log_line("N");
+  __tarn_process_wait_timeout(INT64_MAX);
+  log_line("N", "woken");
+  __tarn_process_wait_exit();
+}
+void queue_z(void*) {
+  log_line("Z");
+  __tarn_process_wait_timeout(0);
+  log_line("Z");
+  __tarn_process_wait_timeout(20 * ns);
+  log_line("Z");
+  __tarn_process_wait_exit();
+}
+void queue_s(void*) {
+  log_line("S");
+  __tarn_process_wait_timeout(25 * ns);
+  log_line("S");
+  log_line("S", outcome(wait_on(que_y, 5 * ns)));
+  __tarn_process_wait_timeout(10 * ns);
+  log_line("S");
+  __tarn_process_wait_exit();
+}
+void elab_queue() {
+  que_y = __tarn_create_signal_e8(0, nullptr, nullptr);
+  __tarn_process_register(&que_a, ticker, nullptr, &que_a);
+  __tarn_process_register(nullptr, queue_b, nullptr, nullptr);
+  __tarn_process_register(nullptr, queue_n, nullptr, nullptr);
+  __tarn_process_register(nullptr, queue_z, nullptr, nullptr);
+  __tarn_process_register(nullptr, queue_s, nullptr, nullptr);
+}
+
 constexpr named_design designs[] = {
+    {"timeout-queue", elab_queue},
     {"lone-delay", elab_lone_delay},
     {"rejected-resolved", elab_rejected_resolved},
     {"boundaries", elab_boundaries},

@@ -55,6 +55,19 @@ TEST(KernelPaths, DesignsLogTheSameInEveryLoop) {
        "A 20ns +0\nB 20ns +0\nC 20ns +0\nP 20ns +0\ncycle 20ns\n"
        "A 30ns +0\nB 30ns +0\nD 30ns +0\nS 30ns +1 x=2\nW 30ns +1 event\ncycle 30ns\n"
        "finish\n"},
+      // Time-outs due together run in table order, whenever each wait
+      // began and whichever entries it went through, a time-out with a
+      // signal among them (Z's second run is the cycle after the
+      // initialisation); a deadline past the highest time never falls
+      // due.
+      {"timeout-queue",
+       "start\nA 0ms +0\nB 0ms +0\nN 0ms +0\nZ 0ms +0\nS 0ms +0\nZ 0ms +0\ncycle 0ms\n"
+       "N 5ns +0\ncycle 5ns\n"
+       "A 10ns +0\ncycle 10ns\n"
+       "A 20ns +0\nB 20ns +0\nZ 20ns +0\ncycle 20ns\n"
+       "B 25ns +0 timeout\nS 25ns +0\ncycle 25ns\n"
+       "A 30ns +0\nS 30ns +0 timeout\ncycle 30ns\n"
+       "S 40ns +0\ncycle 40ns\nfinish\n"},
   };
   for (const Case& c : cases) {
     for (const std::vector<std::string>& v : variants) {
