@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 
 #include "orb-disp_signals.hpp"
 #include "orb-disp.hpp"
@@ -104,16 +105,11 @@ struct State {
   // cycle does not go through the allocator.
   sensitivity_el* free_cells = nullptr;
 
-  // The protected call of the simulation loop. The serial counts the saved
-  // contexts, so that the loop sees when a call inside a cycle replaced its
-  // own.
+  // The context of the innermost protected call, and whether a fatal error
+  // returns to it.
   jmp_buf run_env;
   volatile int32_t run_env_en = 0;
-  uint32_t run_env_serial = 0;
 } st;
-
-// The cycle loop's request to save its context again and go on.
-constexpr int32_t RUN_AGAIN = 0;
 
 using orb::errors::error;
 using orb::errors::internal_error;
@@ -546,17 +542,23 @@ template <bool stats, bool plain>
 
 // Saves the context that a fatal error returns to, with the protected flag
 // raised or not, and runs `proc`: its status, or RUN_FAILURE after a fatal
-// error while the flag was raised.
+// error while the flag was raised. A call made inside another (a process's
+// own, during a cycle) gives the outer call its context and flag back on
+// the way out, so that the outer one still catches what fails after it.
 int32_t protected_call(run_proc proc, bool raised) {
-  st.run_env_serial++;
+  jmp_buf outer;
+  std::memcpy(outer, st.run_env, sizeof outer);
+  const int32_t outer_en = st.run_env_en;
   st.run_env_en = raised ? 1 : 0;
+  int32_t result;
   if (setjmp(st.run_env) != 0) {
     orb_stack_landed();
-    st.run_env_en = 0;
-    return RUN_FAILURE;
+    result = RUN_FAILURE;
+  } else {
+    result = proc();
   }
-  const int32_t result = proc();
-  st.run_env_en = 0;
+  std::memcpy(st.run_env, outer, sizeof outer);
+  st.run_env_en = outer_en;
   return result;
 }
 
@@ -569,7 +571,6 @@ int32_t run_cycles() {
   for (;;) {
     cycle_time = __tarn_now;
     if (instrumented && opt::disp_time) disp::disp_now();
-    const uint32_t env = st.run_env_serial;
     st.run_env_en = 1;
     const int32_t status = !instrumented      ? simulation_cycle<false, true>()
                            : opt::flag_stats ? simulation_cycle<true, false>()
@@ -588,9 +589,6 @@ int32_t run_cycles() {
         errors::info("simulation stopped by --stop-time");
       return status;
     }
-    // A protected call made during the cycle saved its own context over
-    // ours, and that context is gone: save ours again before the next one.
-    if (st.run_env_serial != env) return RUN_AGAIN;
   }
 }
 
@@ -603,7 +601,6 @@ int32_t run_cycles() {
 // flag stays raised between the cycles, but not around the hooks and the
 // fatal stop.
 int32_t run_plain_cycles() {
-  const uint32_t env = st.run_env_serial;
   st.run_env_en = 1;
   cycle_time = __tarn_now;
   int32_t status;
@@ -629,12 +626,6 @@ int32_t run_plain_cycles() {
         break;
       }
       cycle_time = __tarn_now;
-    }
-    // A protected call made during the cycle saved its own context over
-    // ours, and that context is gone: save ours again before the next one.
-    if (st.run_env_serial != env) [[unlikely]] {
-      status = RUN_AGAIN;
-      break;
     }
   }
   st.run_env_en = 0;
@@ -683,14 +674,12 @@ int32_t simulation() {
   // One protected call for all the cycles: the flag is raised only while a
   // cycle runs, so that a fatal error in the hooks, the stop checks or the
   // time display still ends the program at once.
-  int32_t status;
   const run_proc cycles = opt::disp_time || opt::flag_stats || opt::trace_signals || !st.plain_runs ||
                                  cycle_client != nullptr
                              ? run_cycles<true>
                          : opt::stop_delta <= 0 || __tarn_now > opt::stop_time ? run_cycles<false>
                                                                                  : run_plain_cycles;
-  do status = protected_call(cycles, false);
-  while (status == RUN_AGAIN);
+  const int32_t status = protected_call(cycles, false);
   if (opt::orb_nbr_threads != 1) unithread::finish();
   hooks::call_finish_hooks();
   return status == RUN_FAILURE ? -1 : 0;

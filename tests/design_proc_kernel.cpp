@@ -277,6 +277,18 @@ void nested_protected(void* inst) {
 }
 proc_data nested_n{"N", 0, 0, 0};
 void elab_nested_protected() { reg_wait(&nested_n, nested_protected); }
+// The same, failing in the very run of its protected call, right after it.
+void nested_then_failing(void* inst) {
+  auto* d = static_cast<proc_data*>(inst);
+  if (++d->runs == 2) {
+    __tarn_run_through_longjump(inner_ok);
+    log_line(d->name, "inner");
+    orb::errors::error("boom");
+  }
+  log_line(d->name);
+  __tarn_process_wait_timeout(10 * ns);
+}
+void elab_nested_then_failing() { reg_wait(&nested_n, nested_then_failing); }
 
 // ---- designs of the process stacks ----
 
@@ -435,6 +447,7 @@ constexpr named_design designs[] = {
     {"fatal", elab_fatal},
     {"hook-fatal", elab_hook_fatal},
     {"nested-protected", elab_nested_protected},
+    {"nested-then-failing", elab_nested_then_failing},
     {"grow", elab_grow},
     {"overflow-first", elab_overflow_first},
     {"overflow-second", elab_overflow_second},

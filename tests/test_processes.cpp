@@ -223,6 +223,9 @@ TEST(ProcessErrors, FailuresInsideTheSimulation) {
        "start\nN 0ms +0\ncycle 0ms\nN 10ns +0 inner 7 -1\ncycle 10ns\nN 20ns +0\ncycle 20ns\n"
        "N 30ns +0\nfinish\n",
        E + "inner failure\n" + E + "boom\n" + failed},
+      // ... and a failure right after it, in the same run.
+      {"failure after a protected call", "nested-then-failing", {}, 1,
+       "start\nN 0ms +0\ncycle 0ms\nN 10ns +0 inner\nfinish\n", E + "boom\n" + failed},
       {"postponed process waiting 0 fs", "postponed-delta", {}, 1,
        "start\nP 0ms +0\ncycle 0ms\nP 10ns +0\nfinish\n",
        E + "postponed process causes a delta cycle\n" + failed},
