@@ -1028,11 +1028,13 @@ void create_nets() {
   prop.release();
   std::free(out);
 
+  chains.has_nets = false;
   for (int32_t i = 0; i <= st.sig_table.last(); i++) {
     tarn_signal_ptr sig = sig_at(i);
     if (sig->net > 0) {
       if (header[sig->net] == 0) internal_error("create_nets");
       sig->net = header[sig->net];
+      chains.has_nets = true;
     } else if (sig->net == no_signal_net && is_user_signal_mode(sig->s.signal_mode)) {
       // Only declared signals and ports have drivers to look at. A
       // conversion destination that no net reached (an in-conversion's
@@ -1069,6 +1071,7 @@ void init() {
   chains.implicit_active_chain = &chains.signal_end;
   chains.future_list = &chains.signal_end;
   chains.clear_list = nullptr;
+  chains.has_nets = false;
   st.sig_table.init();
   st.propagation.init();
   st.sig_rti = nullptr;

@@ -313,6 +313,9 @@ struct update_chains {
   tarn_signal_ptr future_list;
   // The signals whose flags the last update raised, cleared by the next.
   tarn_signal_ptr clear_list;
+  // Some signal belongs to a net (implicit signals all do): only then can
+  // the update leave work for its close. Set when the nets are built.
+  bool has_nets;
 };
 extern update_chains chains;
 
@@ -431,9 +434,11 @@ inline void changes_read() {
   }
   // Only nets and implicit signals leave work for the close: the signals
   // of one source are off every chain by now.
-  if (__tarn_signal_active_chain != &chains.signal_end ||
-      chains.implicit_active_chain != &chains.signal_end)
-    update_implicit_and_close();
+  if (chains.has_nets) [[unlikely]] {
+    if (__tarn_signal_active_chain != &chains.signal_end ||
+        chains.implicit_active_chain != &chains.signal_end)
+      update_implicit_and_close();
+  }
 }
 
 // Now when a chain already holds signals for the current time; the future
