@@ -329,14 +329,17 @@ extern update_chains chains;
 // Resumes the processes of the list, in its order.
 [[gnu::noinline]] void resume_from_actions(const action_list* a);
 
-// `now`: the current time, given by an update that has it at hand.
-[[gnu::always_inline]] inline void mark_active_inline(tarn_signal_ptr sig,
-                                                      tarn_time now = __tarn_now) {
-  if (sig->active) return;
+// Marks a signal known not to be active yet. `now`: the current time,
+// given by an update that has it at hand.
+[[gnu::always_inline]] inline void mark_inactive_active(tarn_signal_ptr sig, tarn_time now) {
   sig->active = true;
   sig->last_active = now;
   sig->clear_link = chains.clear_list;
   chains.clear_list = sig;
+}
+[[gnu::always_inline]] inline void mark_active_inline(tarn_signal_ptr sig,
+                                                      tarn_time now = __tarn_now) {
+  if (!sig->active) mark_inactive_active(sig, now);
 }
 
 // The change list of the waveform writers: the signals they dump whose
@@ -397,7 +400,9 @@ inline void changes_read() {
 // knows; the update never changes it).
 [[gnu::always_inline]] inline void update_direct_byte(tarn_signal_ptr sig, const uint8_t* storage,
                                                       tarn_time now) {
-  mark_active_inline(sig, now);
+  // Every flag raised before the update is on the clear list, which the
+  // update lowers first, and the signal is chained once: it is not active.
+  mark_inactive_active(sig, now);
   value_union& v = sig->s.drivers[0].first_transaction->value;
   // Read once: the stores below could alias it as far as the compiler knows.
   const uint8_t b = *storage;
