@@ -57,6 +57,7 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 [[gnu::noinline]] void shift_data_shift(tx_instance* t, tx_shift_data_area& d) {
   uint8_t shifted[10];
   shifted[0] = SL_1;
+#pragma GCC unroll 16
   for (int i = 1; i < 10; i++) shifted[i] = t->data[i - 1]->value.e8;
   assign_direct(t->data, d.data, shifted);
 }

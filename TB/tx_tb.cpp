@@ -41,10 +41,12 @@ extern "C" {
 
 void work__tx_tb__ARCH__behavior__clk_p__PROC(void* instance) {
   tx_tb_instance* t = self(instance);
-  assign_direct(t->clk, t->clk_p.clk, SL_0);
-  __tarn_process_wait_timeout(clk_period / 2);
-  assign_direct(t->clk, t->clk_p.clk, SL_1);
-  __tarn_process_wait_timeout(clk_period / 2);
+  for (;;) {  // the process statement's implicit loop
+    assign_direct(t->clk, t->clk_p.clk, SL_0);
+    __tarn_process_wait_timeout(clk_period / 2);
+    assign_direct(t->clk, t->clk_p.clk, SL_1);
+    __tarn_process_wait_timeout(clk_period / 2);
+  }
 }
 
 void work__tx_tb__ARCH__behavior__ck_en_p__PROC(void* instance) {
