@@ -43,6 +43,16 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
   }
 }
 
+// tx_out <= data(0): the last statement of shift_data, which every run
+// executes.
+[[gnu::always_inline]] inline void shift_data_drive_tx_out(tx_instance* t, tx_shift_data_area& d) {
+  assign_direct(t->tx_out, d.tx_out, t->data[9]->value.e8);
+}
+
+// The two branches of shift_data that assign data on a rising edge. Each
+// ends the run itself with the process's last statement, so that the
+// process body reaches them by a jump and keeps no frame of its own.
+
 // data <= d_in & "01"
 [[gnu::noinline]] void shift_data_load(tx_instance* t, tx_shift_data_area& d) {
   stack2_mark mark = __tarn_stack2_mark();
@@ -51,6 +61,7 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
   ieee__std_logic_1164__std_logic_vector_CONCAT(&r, d_in.pair(), v01.pair());
   assign_direct(t->data, d.data, checked_result(r, 10, source, 79));
   __tarn_stack2_release(mark);
+  shift_data_drive_tx_out(t, d);
 }
 
 // data <= '1' & data(9 downto 1)
@@ -60,6 +71,7 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 #pragma GCC unroll 16
   for (int i = 1; i < 10; i++) shifted[i] = t->data[i - 1]->value.e8;
   assign_direct(t->data, d.data, shifted);
+  shift_data_drive_tx_out(t, d);
 }
 
 // The ck3_en = '1' branch of byte_time.
@@ -102,11 +114,11 @@ void work__tx__ARCH__rtl__shift_data__PROC(void* instance) {
     assign_direct(t->data, d.data, all_ones);
   } else if (rising_edge_of(t->clk)) {
     if (is_one(t->load) && t->shift_en->value.e8 == SL_0)
-      shift_data_load(t, d);
+      return shift_data_load(t, d);  // and tx_out <= data(0)
     else if (is_one(t->ck3_en))
-      shift_data_shift(t, d);
+      return shift_data_shift(t, d);  // and tx_out <= data(0)
   }
-  assign_direct(t->tx_out, d.tx_out, t->data[9]->value.e8);  // tx_out <= data(0)
+  shift_data_drive_tx_out(t, d);
 }
 
 void work__tx__ARCH__rtl__byte_time__PROC(void* instance) {
