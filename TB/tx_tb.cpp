@@ -39,25 +39,30 @@ tx_tb_instance* self(void* p) { return static_cast<tx_tb_instance*>(p); }
 
 extern "C" {
 
+// The signal a process drives and its driver are fixed by elaboration: the
+// processes that run for ever hold them across their waits.
 void work__tx_tb__ARCH__behavior__clk_p__PROC(void* instance) {
   tx_tb_instance* t = self(instance);
+  tarn_signal_ptr clk = t->clk;
+  uint8_t& driver = t->clk_p.clk;
   for (;;) {  // the process statement's implicit loop
-    assign_direct(t->clk, t->clk_p.clk, SL_0);
+    assign_direct(clk, driver, SL_0);
     __tarn_process_wait_timeout(clk_period / 2);
-    assign_direct(t->clk, t->clk_p.clk, SL_1);
+    assign_direct(clk, driver, SL_1);
     __tarn_process_wait_timeout(clk_period / 2);
   }
 }
 
 void work__tx_tb__ARCH__behavior__ck_en_p__PROC(void* instance) {
   tx_tb_instance* t = self(instance);
-  uint8_t& ck_en = t->ck_en_p.ck_en;
-  assign_direct(t->ck_en, ck_en, SL_0);
+  tarn_signal_ptr ck_en = t->ck_en;
+  uint8_t& driver = t->ck_en_p.ck_en;
+  assign_direct(ck_en, driver, SL_0);
   __tarn_process_wait_timeout(clk_period / 4);
   for (;;) {
-    assign_direct(t->ck_en, ck_en, SL_1);
+    assign_direct(ck_en, driver, SL_1);
     __tarn_process_wait_timeout(clk_period);
-    assign_direct(t->ck_en, ck_en, SL_0);
+    assign_direct(ck_en, driver, SL_0);
     __tarn_process_wait_timeout(ck_en_period - clk_period);
   }
 }
