@@ -58,6 +58,15 @@ struct vector_value {
   tarn_array pair() const { return {elems, &bounds}; }
 };
 
+// A constant std_logic_vector (N-1 downto 0) with its pair as the packages
+// take it, built once: passing a pair read from constant memory is two
+// loads, where a pair built at each call is assembled on the stack first.
+template <size_t N>
+struct vector_constant {
+  uint8_t elems[N];
+  tarn_array pair{elems, &vector_value<N>::bounds};
+};
+
 // An array result of run-time size, valid until the caller's mark is
 // released; its length must be `expected` or the bound check of `line`
 // fails.

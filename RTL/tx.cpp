@@ -13,11 +13,11 @@ using namespace design;
 namespace {
 constexpr const char* source = "../RTL/tx.vhdl";
 
-constexpr vector_value<2> v00{{SL_0, SL_0}};
-constexpr vector_value<2> v10{{SL_1, SL_0}};
-constexpr vector_value<2> v01{{SL_0, SL_1}};
-constexpr vector_value<4> v0000{{SL_0, SL_0, SL_0, SL_0}};
-constexpr vector_value<4> v1010{{SL_1, SL_0, SL_1, SL_0}};
+constexpr vector_constant<2> v00{{SL_0, SL_0}};
+constexpr vector_constant<2> v10{{SL_1, SL_0}};
+constexpr vector_constant<2> v01{{SL_0, SL_1}};
+constexpr vector_constant<4> v0000{{SL_0, SL_0, SL_0, SL_0}};
+constexpr vector_constant<4> v1010{{SL_1, SL_0, SL_1, SL_0}};
 constexpr uint8_t all_ones[10] = {SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1};
 
 tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
@@ -30,7 +30,7 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 // The ck_en = '1' branch of bit_cnt_proc.
 [[gnu::noinline]] void bit_cnt_proc_count(tx_instance* t, tx_bit_cnt_proc_area& d) {
   vector_value<2> cnt_3 = vector_value<2>::of(t->cnt_3);
-  if (ieee__std_logic_1164__std_logic_vector_EQ(cnt_3.pair(), v10.pair())) {
+  if (ieee__std_logic_1164__std_logic_vector_EQ(cnt_3.pair(), v10.pair)) {
     assign_direct(t->ck3_en, d.ck3_en, SL_1);
     assign_direct(t->cnt_3, d.cnt_3, v00.elems);
   } else {
@@ -58,7 +58,7 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
   stack2_mark mark = __tarn_stack2_mark();
   vector_value<8> d_in = vector_value<8>::of(t->d_in);
   tarn_array r;
-  ieee__std_logic_1164__std_logic_vector_CONCAT(&r, d_in.pair(), v01.pair());
+  ieee__std_logic_1164__std_logic_vector_CONCAT(&r, d_in.pair(), v01.pair);
   assign_direct(t->data, d.data, checked_result(r, 10, source, 79));
   __tarn_stack2_release(mark);
   shift_data_drive_tx_out(t, d);
@@ -77,7 +77,7 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 // The ck3_en = '1' branch of byte_time.
 [[gnu::noinline]] void byte_time_count(tx_instance* t, tx_byte_time_area& d) {
   vector_value<4> byte_timer = vector_value<4>::of(t->byte_timer);
-  if (ieee__std_logic_1164__std_logic_vector_EQ(byte_timer.pair(), v1010.pair())) {
+  if (ieee__std_logic_1164__std_logic_vector_EQ(byte_timer.pair(), v1010.pair)) {
     assign_direct(t->byte_timer, d.byte_timer, v1010.elems);
     assign_direct(t->shift_en, d.shift_en, SL_0);
   } else {
