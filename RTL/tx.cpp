@@ -64,13 +64,14 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
   shift_data_drive_tx_out(t, d);
 }
 
-// data <= '1' & data(9 downto 1)
+// data <= '1' & data(9 downto 1): each element from the left takes the
+// value of its left neighbour. An assignment changes a driver, never a
+// signal's value, so each value is read as its element is assigned and
+// needs no copy held across the assignments.
 [[gnu::noinline]] void shift_data_shift(tx_instance* t, tx_shift_data_area& d) {
-  uint8_t shifted[10];
-  shifted[0] = SL_1;
+  assign_direct(t->data[0], d.data[0], SL_1);
 #pragma GCC unroll 16
-  for (int i = 1; i < 10; i++) shifted[i] = t->data[i - 1]->value.e8;
-  assign_direct(t->data, d.data, shifted);
+  for (int i = 1; i < 10; i++) assign_direct(t->data[i], d.data[i], t->data[i - 1]->value.e8);
   shift_data_drive_tx_out(t, d);
 }
 
