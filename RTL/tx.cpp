@@ -28,7 +28,8 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 // of them) tests its conditions without building the frame these need.
 
 // The ck_en = '1' branch of bit_cnt_proc.
-[[gnu::noinline]] void bit_cnt_proc_count(tx_instance* t, tx_bit_cnt_proc_area& d) {
+[[gnu::noinline]] void bit_cnt_proc_count(tx_instance* t) {
+  tx_bit_cnt_proc_area& d = t->bit_cnt_proc;
   vector_value<2> cnt_3 = vector_value<2>::of(t->cnt_3);
   if (ieee__std_logic_1164__std_logic_vector_EQ(cnt_3.pair(), v10.pair)) {
     assign_direct(t->ck3_en, d.ck3_en, SL_1);
@@ -54,7 +55,8 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 // process body reaches them by a jump and keeps no frame of its own.
 
 // data <= d_in & "01"
-[[gnu::noinline]] void shift_data_load(tx_instance* t, tx_shift_data_area& d) {
+[[gnu::noinline]] void shift_data_load(tx_instance* t) {
+  tx_shift_data_area& d = t->shift_data;
   stack2_mark mark = __tarn_stack2_mark();
   vector_value<8> d_in = vector_value<8>::of(t->d_in);
   tarn_array r;
@@ -68,7 +70,8 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 // value of its left neighbour. An assignment changes a driver, never a
 // signal's value, so each value is read as its element is assigned and
 // needs no copy held across the assignments.
-[[gnu::noinline]] void shift_data_shift(tx_instance* t, tx_shift_data_area& d) {
+[[gnu::noinline]] void shift_data_shift(tx_instance* t) {
+  tx_shift_data_area& d = t->shift_data;
   assign_direct(t->data[0], d.data[0], SL_1);
 #pragma GCC unroll 16
   for (int i = 1; i < 10; i++) assign_direct(t->data[i], d.data[i], t->data[i - 1]->value.e8);
@@ -76,7 +79,8 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 }
 
 // The ck3_en = '1' branch of byte_time.
-[[gnu::noinline]] void byte_time_count(tx_instance* t, tx_byte_time_area& d) {
+[[gnu::noinline]] void byte_time_count(tx_instance* t) {
+  tx_byte_time_area& d = t->byte_time;
   vector_value<4> byte_timer = vector_value<4>::of(t->byte_timer);
   if (ieee__std_logic_1164__std_logic_vector_EQ(byte_timer.pair(), v1010.pair)) {
     assign_direct(t->byte_timer, d.byte_timer, v1010.elems);
@@ -102,7 +106,7 @@ void work__tx__ARCH__rtl__bit_cnt_proc__PROC(void* instance) {
   } else if (rising_edge_of(t->clk)) {
     if (is_one(t->load)) assign_direct(t->cnt_3, d.cnt_3, v10.elems);
     if (is_one(t->ck_en))
-      bit_cnt_proc_count(t, d);
+      bit_cnt_proc_count(t);
     else
       assign_direct(t->ck3_en, d.ck3_en, SL_0);
   }
@@ -115,9 +119,9 @@ void work__tx__ARCH__rtl__shift_data__PROC(void* instance) {
     assign_direct(t->data, d.data, all_ones);
   } else if (rising_edge_of(t->clk)) {
     if (is_one(t->load) && t->shift_en->value.e8 == SL_0)
-      return shift_data_load(t, d);  // and tx_out <= data(0)
+      return shift_data_load(t);  // and tx_out <= data(0)
     else if (is_one(t->ck3_en))
-      return shift_data_shift(t, d);  // and tx_out <= data(0)
+      return shift_data_shift(t);  // and tx_out <= data(0)
   }
   shift_data_drive_tx_out(t, d);
 }
@@ -133,7 +137,7 @@ void work__tx__ARCH__rtl__byte_time__PROC(void* instance) {
       assign_direct(t->byte_timer, d.byte_timer, v0000.elems);
       assign_direct(t->shift_en, d.shift_en, SL_1);
     } else if (is_one(t->ck3_en)) {
-      byte_time_count(t, d);
+      byte_time_count(t);
     }
   }
 }
