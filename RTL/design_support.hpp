@@ -13,9 +13,9 @@ namespace design {
 // into the driver byte, and the signal is chained for the next update when
 // its activity is watched or the value changes. The effect on the signal
 // record, the driver byte and the active chain is that of
-// orb::signals::assign_direct_e8; the value is compared first, as the
-// design's signals have no watched activity: a changed value chains the
-// signal after one compare, an unchanged one costs the same two.
+// orb::signals::assign_direct_e8. The value is compared first, since few
+// signals have their activity watched: a changed value chains the signal
+// after one compare, an unchanged one costs the same two.
 [[gnu::always_inline]] inline void assign_direct(tarn_signal_ptr sig, uint8_t& driver,
                                                  uint8_t value) {
   driver = value;
@@ -41,8 +41,8 @@ inline bool rising_edge_of(tarn_signal_ptr clk) { return clk->value.e8 == SL_1 &
 
 inline bool is_one(tarn_signal_ptr s) { return s->value.e8 == SL_1; }
 
-// A std_logic_vector (N-1 downto 0) value: a constant, or the current value
-// of a vector signal. Every value of a length shares one bounds record.
+// A std_logic_vector (N-1 downto 0) value, such as the current value of a
+// vector signal. Every value of a length shares one bounds record.
 template <size_t N>
 struct vector_value {
   static constexpr tarn_range_i32 bounds{static_cast<int32_t>(N) - 1, 0, DIR_DOWNTO,
