@@ -267,7 +267,7 @@ void register_with_rti(void* this_, process_subprg proc, const tarn_rtin_block* 
 }
 
 // Hands control back to the main stack until the process is resumed.
-inline void suspend(process_type& p) { orb_stack_switch(main_stack(), p.stack); }
+inline void suspend(process_type& p) { orb_stack_yield(main_stack(), p.stack); }
 
 // The error paths of the wait entry points. They are not known to the
 // compiler as never returning (noipa), so the entry points reach them by a
@@ -304,7 +304,7 @@ inline void run_one(process_type& p) {
   if (p.stack == nullptr)
     p.subprg(p.this_);
   else
-    orb_stack_switch(p.stack, main_stack());
+    orb_stack_resume(p.stack, main_stack());
   if (instrumented && opt::checks) {
     signals::tarn_signal_internal_checks();
     stack2::check_empty(unithread::get_stack2());
