@@ -150,6 +150,18 @@ inline void resume_process(process_type& p) {
   *p.resume_in->end++ = &p;
 }
 inline void resume_process(process_id id) { resume_process(tables.process_table[id]); }
+// Marks the processes of a list (none of them postponed, ending with null)
+// as resume_process() would, one by one.
+inline void resume_list(process_type* const* procs) {
+  process_type** end = tables.resume.end;
+  for (; *procs != nullptr; procs++) {
+    process_type& p = **procs;
+    if (p.resumed) continue;
+    p.resumed = true;
+    *end++ = &p;
+  }
+  tables.resume.end = end;
+}
 
 extern tarn_time cycle_time;
 extern int32_t current_delta;

@@ -1200,8 +1200,9 @@ void build_event_processes() {
     drop_event_processes(sig);
     int32_t n = 0;
     for (const action_list* a = sig->event_actions; a != nullptr; a = a->next) {
-      // Any other action is reported by the list walk, at the event.
-      if (a->kind != ACTION_PROCESS) {
+      // Any other action is reported by the list walk, at the event; a
+      // postponed process is resumed into a table of its own.
+      if (a->kind != ACTION_PROCESS || processes::get_process(a->process_id).postponed) {
         n = -1;
         break;
       }

@@ -84,8 +84,9 @@ struct tarn_signal {
   tarn_signal_data s;
   // The processes of `event_actions`, in its order, ending with null: built
   // when the simulation starts, so that an event resumes them without
-  // walking the list. Null until then, and again when the list or the
-  // process table changes: an event then walks the list.
+  // walking the list. Null until then, again when the list or the process
+  // table changes, and when a postponed process is on it (it has a resume
+  // table of its own): an event then walks the list.
   process_type* const* event_processes;
   // For a signal of one direct driver with a one-byte value (net
   // net_one_direct): the byte its process stores. Set when the simulation
@@ -383,7 +384,7 @@ inline void changes_read() {
   }
   sig->flags.cycle_event = 1;
   if (process_type* const* procs = sig->event_processes) [[likely]] {
-    for (; *procs != nullptr; procs++) processes::resume_process(**procs);
+    processes::resume_list(procs);
   } else {
     resume_from_actions(sig->event_actions);
   }

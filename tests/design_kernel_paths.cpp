@@ -187,7 +187,39 @@ void elab_queue() {
   __tarn_process_register(nullptr, queue_s, nullptr, nullptr);
 }
 
+// ---- a postponed process sensitive to a signal ----
+
+// S and the postponed PS are both sensitive to x, which D changes at 0 fs
+// and at 10 ns: an event resumes S for the next delta cycle and PS for the
+// end of the time step.
+tarn_signal_ptr pev_x;
+void log_x(const char* who) {
+  char what[16];
+  std::snprintf(what, sizeof what, "x=%d", pev_x->value.e8);
+  log_line(who, what);
+}
+void pev_s(void*) { log_x("S"); }
+void pev_ps(void*) { log_x("PS"); }
+void pev_d(void*) {
+  log_line("D");
+  __tarn_signal_simple_assign_e8(pev_x, 1);
+  __tarn_process_wait_timeout(10 * ns);
+  log_line("D");
+  __tarn_signal_simple_assign_e8(pev_x, 2);
+  __tarn_process_wait_exit();
+}
+void elab_postponed_event() {
+  pev_x = __tarn_create_signal_e8(0, nullptr, nullptr);
+  __tarn_sensitized_process_register(nullptr, pev_s, nullptr, nullptr);
+  __tarn_process_add_sensitivity(pev_x);
+  __tarn_postponed_sensitized_process_register(nullptr, pev_ps, nullptr, nullptr);
+  __tarn_process_add_sensitivity(pev_x);
+  __tarn_process_register(nullptr, pev_d, nullptr, nullptr);
+  __tarn_process_add_driver(pev_x);
+}
+
 constexpr named_design designs[] = {
+    {"postponed-event", elab_postponed_event},
     {"timeout-queue", elab_queue},
     {"lone-delay", elab_lone_delay},
     {"rejected-resolved", elab_rejected_resolved},

@@ -60,6 +60,11 @@ TEST(KernelPaths, DesignsLogTheSameInEveryLoop) {
       // signal among them (Z's second run is the cycle after the
       // initialisation); a deadline past the highest time never falls
       // due.
+      // An event resumes a postponed process for the end of its time step
+      // only, after the delta cycle that the event resumes S for.
+      {"postponed-event",
+       "start\nS 0ms +0 x=0\nD 0ms +0\nPS 0ms +0 x=0\nS 0ms +0 x=1\nPS 0ms +0 x=1\ncycle 0ms\n"
+       "D 10ns +0\nS 10ns +1 x=2\nPS 10ns +0 x=2\ncycle 10ns\nfinish\n"},
       {"timeout-queue",
        "start\nA 0ms +0\nB 0ms +0\nN 0ms +0\nZ 0ms +0\nS 0ms +0\nZ 0ms +0\ncycle 0ms\n"
        "N 5ns +0\ncycle 5ns\n"
