@@ -360,11 +360,13 @@ void parallel_worker() {
   return st.wake_exact ? st.wake_bound : scan_least_wait_timeout();
 }
 
-[[gnu::always_inline]] inline tarn_time compute_next_time() {
+// `nets`: some signal may belong to a net (only nets feed the implicit
+// chain).
+[[gnu::always_inline]] inline tarn_time compute_next_time(bool nets = true) {
   using signals::chains;
   // Signals chained for the current time: the next cycle is a delta.
   if (__tarn_signal_active_chain != &chains.signal_end ||
-      chains.implicit_active_chain != &chains.signal_end)
+      (nets && chains.implicit_active_chain != &chains.signal_end))
     return __tarn_now;
   // No signal has a transaction to come (the future list holds none): the
   // least time-out alone is the next time. It is never below the current
@@ -495,21 +497,22 @@ tarn_time deadline(int64_t delay) {
 }
 
 // `stats`: --stats is on, and the phases are timed; `plain`: the processes
-// run through the short path.
-template <bool stats, bool plain>
+// run through the short path; `nets` and `postponed`: the design may have
+// signals in nets and postponed processes (see design_shape).
+template <bool stats, bool plain, bool nets = true, bool postponed = true>
 [[gnu::always_inline]] inline int32_t simulation_cycle() {
   // A foreign interface's calls: never in the plain cycle.
   const bool client = !plain && cycle_client != nullptr;
   if (client) [[unlikely]] cycle_client->begin_cycle();
   if (stats) stats::start_update();
   // --stats is off in the plain cycle.
-  signals::update_signals_inline(!plain);
+  signals::update_signals_inline(!plain, nets);
   if (client) [[unlikely]] cycle_client->after_update();
   if (stats) stats::start_resume();
   resume_waiting_processes();
   int32_t status = run_processes(tables.resume, stats, plain);
   if (stats) stats::start_next_time();
-  tarn_time next = compute_next_time();
+  tarn_time next = compute_next_time(nets);
   if (client) [[unlikely]] next = client_next_time(next);
   if (next == __tarn_now) {
     // The status first: it is at hand, and seldom RUN_NONE.
@@ -520,7 +523,7 @@ template <bool stats, bool plain>
   // Time advances: the postponed processes run last at this time, and must
   // not make anything happen at it.
   current_delta = 0;
-  if (st.nbr_postponed_processes > 0) {
+  if (postponed && st.nbr_postponed_processes > 0) {
     const tarn_time found = next;
     // The signals gathered for `next` are dropped before the postponed
     // processes run, so that a zero-delay assignment of theirs stays on the
@@ -530,7 +533,7 @@ template <bool stats, bool plain>
     signals::flush_active_list();
     status = run_processes(tables.postponed_resume, stats, plain);
     if (stats) stats::start_next_time();
-    next = compute_next_time();
+    next = compute_next_time(nets);
     // The client's time found above still comes first when it did.
     if (client && found < next) [[unlikely]] next = earlier_time(found);
     if (status == RUN_RESUMED && next == __tarn_now) error("postponed process causes a delta cycle");
@@ -600,12 +603,16 @@ int32_t run_cycles() {
 // statistics counts: it never runs with --stats. The protected
 // flag stays raised between the cycles, but not around the hooks and the
 // fatal stop.
+// The design's shape, fixed once the simulation starts, selects one of its
+// variants: `nets`, some signal belongs to a net; `postponed`, some process
+// is postponed. Each leaves out the tests of what the design cannot have.
+template <bool nets, bool postponed>
 int32_t run_plain_cycles() {
   st.run_env_en = 1;
   cycle_time = __tarn_now;
   int32_t status;
   for (;;) {
-    status = simulation_cycle<false, true>();
+    status = simulation_cycle<false, true, nets, postponed>();
     if (current_delta != 0) {
       if (status == RUN_FINISHED) break;
       if (current_delta >= opt::stop_delta) [[unlikely]] {
@@ -653,6 +660,13 @@ void allocate_resume_tables() {
 }
 
 
+// The variant of the plain loop for the design's shape.
+run_proc plain_cycles() {
+  const bool nets = signals::chains.has_nets, postponed = st.nbr_postponed_processes > 0;
+  return nets ? (postponed ? run_plain_cycles<true, true> : run_plain_cycles<true, false>)
+              : (postponed ? run_plain_cycles<false, true> : run_plain_cycles<false, false>);
+}
+
 int32_t simulation() {
   if (opt::orb_nbr_threads != 1) unithread::init();
   // What the start hooks resumed is kept.
@@ -678,7 +692,7 @@ int32_t simulation() {
                                  cycle_client != nullptr
                              ? run_cycles<true>
                          : opt::stop_delta <= 0 || __tarn_now > opt::stop_time ? run_cycles<false>
-                                                                                 : run_plain_cycles;
+                                                                                 : plain_cycles();
   const int32_t status = protected_call(cycles, false);
   if (opt::orb_nbr_threads != 1) unithread::finish();
   hooks::call_finish_hooks();

@@ -416,8 +416,9 @@ inline void changes_read() {
 // The per-cycle update, inlined in the simulation cycle: the flags of the
 // previous cycle are cleared, then every chained signal is updated. Those
 // of nets go onto the new chain so that their net's flag is reset by the
-// close. `maybe_stats`: --stats may be on, and the flags are counted then.
-[[gnu::always_inline]] inline void update_signals_inline(bool maybe_stats = true) {
+// close. `maybe_stats`: --stats may be on, and the flags are counted then;
+// `nets`: some signal may belong to a net.
+[[gnu::always_inline]] inline void update_signals_inline(bool maybe_stats = true, bool nets = true) {
   if (tarn_signal_ptr c = chains.clear_list) {
     chains.clear_list = nullptr;
     if (maybe_stats && options::flag_stats) count_flags(c);
@@ -440,7 +441,7 @@ inline void changes_read() {
   }
   // Only nets and implicit signals leave work for the close: the signals
   // of one source are off every chain by now.
-  if (chains.has_nets) [[unlikely]] {
+  if (nets && chains.has_nets) [[unlikely]] {
     if (__tarn_signal_active_chain != &chains.signal_end ||
         chains.implicit_active_chain != &chains.signal_end)
       update_implicit_and_close();
