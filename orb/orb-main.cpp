@@ -70,7 +70,10 @@ void open_standard_descriptors() {
 }
 }  // namespace
 
-void request_stop() { stop_requested = 1; }
+void request_stop() {
+  stop_requested = 1;
+  processes::stop_at_next_step();
+}
 
 void finish_run() {
   hooks::call_finish_hooks();

@@ -1,5 +1,6 @@
 #include "orb-processes.hpp"
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,12 @@ struct State {
   // returns to it.
   jmp_buf run_env;
   volatile int32_t run_env_en = 0;
+
+  // The plain loop stops once the time passes this: --stop-time, or below
+  // every time when a stop is requested (by a signal handler, hence the
+  // atomic).
+  std::atomic<tarn_time> stop_bound{std_time_high};
+  static_assert(std::atomic<tarn_time>::is_always_lock_free);
 } st;
 
 using orb::errors::error;
@@ -608,6 +615,10 @@ int32_t run_cycles() {
 // is postponed. Each leaves out the tests of what the design cannot have.
 template <bool nets, bool postponed>
 int32_t run_plain_cycles() {
+  // A request made before this store is seen below; a later one stores
+  // its own bound.
+  st.stop_bound.store(opt::stop_time, std::memory_order_relaxed);
+  if (orb::main::stop_requested) stop_at_next_step();
   st.run_env_en = 1;
   cycle_time = __tarn_now;
   int32_t status;
@@ -626,7 +637,7 @@ int32_t run_plain_cycles() {
         hooks::call_cycle_hooks();
         st.run_env_en = 1;
       }
-      if (__tarn_now > opt::stop_time || orb::main::stop_requested) [[unlikely]] {
+      if (__tarn_now > st.stop_bound.load(std::memory_order_relaxed)) [[unlikely]] {
         st.run_env_en = 0;
         if (__tarn_now != std_time_high && !orb::main::stop_requested)
           errors::info("simulation stopped by --stop-time");
@@ -652,6 +663,8 @@ void unit_init() {
 }
 
 void init() { tables.process_table.init(); }
+
+void stop_at_next_step() { st.stop_bound.store(-1, std::memory_order_relaxed); }
 
 // Room for every process of each kind, keeping the ids stored.
 void allocate_resume_tables() {

@@ -190,6 +190,9 @@ extern const cycle_client_type* cycle_client;
 
 void unit_init();  // once, from orb_init
 void init();       // before elaboration
+// Ends the plain loop at the end of the current time step, as its stop
+// time would; safe to call from a signal handler.
+void stop_at_next_step();
 // Makes sure the resume tables have a slot for every registered process,
 // keeping the ids they hold. Registration keeps them so; the run sequence
 // calls it at the end of elaboration, before the start hooks (which may

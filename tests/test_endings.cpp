@@ -371,24 +371,35 @@ void interrupt_when_running(pid_t pid, const std::string& watch) {
 }
 
 // SIGINT or SIGTERM: the run stops at the end of the time step, every file
-// is finished, the statistics printed, and the program ends by the signal.
+// is finished, the statistics printed, and the program ends by the signal;
+// without --stats the run takes the plain loop, which stops the same way.
 TEST(Endings, AnInterruptFinishesEveryFileAndEndsByTheSignal) {
   const std::string vcdgz = tmp + "int.vcd.gz", wave = tmp + "int.wave";
-  for (const char* sig : {"I", "T"}) {
-    SCOPED_TRACE(sig);
+  struct Case {
+    const char* sig;
+    bool stats;
+  };
+  for (const Case& c : {Case{"I", true}, Case{"T", true}, Case{"I", false}}) {
+    const std::string sig = c.sig;
+    SCOPED_TRACE(sig + (c.stats ? " --stats" : ""));
     std::remove(wave.c_str());
-    child_result r = run_child(TX_TB_EXE,
-                               {"--stop-time=1000ms", "--stats", "--vcd-nodate",
-                                "--vcdgz=" + vcdgz, "--wave=" + wave},
-                               out_to::file, {}, interrupt_when_running, wave + sig);
+    std::vector<std::string> args = {"--stop-time=1000ms", "--vcd-nodate", "--vcdgz=" + vcdgz,
+                                     "--wave=" + wave};
+    if (c.stats) args.push_back("--stats");
+    child_result r =
+        run_child(TX_TB_EXE, args, out_to::file, {}, interrupt_when_running, wave + sig);
     EXPECT_EQ(r.status, 128 + (sig[0] == 'I' ? SIGINT : SIGTERM));
     EXPECT_EQ(r.err, i("simulation interrupted"));
-    EXPECT_NE(r.out.find("Number of processes: 8\n"), std::string::npos);
+    if (c.stats) EXPECT_NE(r.out.find("Number of processes: 8\n"), std::string::npos);
     bool ok = false;
     const std::string text = gunzip(vcdgz, &ok);
     EXPECT_TRUE(ok);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
+    // Stopped soon after the signal, far from the stop time (in fs).
+    const size_t last_time = text.rfind("\n#");
+    ASSERT_NE(last_time, std::string::npos);
+    EXPECT_LT(std::stoll(text.substr(last_time + 2)), 1000000000000000LL);
     EXPECT_EQ(wave_directory(read_file(wave)), sections_cyc);
   }
 }
