@@ -2,6 +2,7 @@
 // signed, its run-time description and its compiled functions.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "array_ops.hpp"
 #include "std_logic_1164.hpp"
@@ -153,5 +154,63 @@ enum make_binary_form : uint8_t {
 tarn_array make_binary(tarn_array a, make_binary_form form);
 // The scalar form, for std_ulogic operands.
 uint8_t make_binary(uint8_t a);
+
+// The sums the design makes, "+" of two unsigned vectors and of an
+// unsigned vector and an integer, on operands of '0', '1', 'L' and 'H'
+// only: such operands raise no warning, make_binary leaves their value as
+// it is, and the package's result is then the plain sum modulo
+// 2^(result length), (n-1 downto 0). The fast forms below compute that for
+// vectors of 1 to 32 elements (the sum modulo 2^32 keeps every bit of the
+// result) whose result fits in the secondary stack's first chunk, and
+// return false, with nothing written, for every other case (metavalues,
+// null or longer vectors, a full chunk), which the general path takes.
+
+// The std_ulogic positions of '0', '1', 'L' and 'H' (2, 3, 6 and 7) are
+// those whose bits, bits 0 and 2 left out, read binary 010; bit 0 is the
+// value.
+inline constexpr uint8_t not_value_bits = 0xFA;
+static_assert(((SL_0 ^ SL_0) & not_value_bits) == 0 && ((SL_1 ^ SL_0) & not_value_bits) == 0 &&
+              ((SL_L ^ SL_0) & not_value_bits) == 0 && ((SL_H ^ SL_0) & not_value_bits) == 0);
+static_assert((SL_0 & 1) == 0 && (SL_1 & 1) == 1 && (SL_L & 1) == 0 && (SL_H & 1) == 1);
+static_assert(((SL_U ^ SL_0) & not_value_bits) != 0 && ((SL_X ^ SL_0) & not_value_bits) != 0 &&
+              ((SL_Z ^ SL_0) & not_value_bits) != 0 && ((SL_W ^ SL_0) & not_value_bits) != 0 &&
+              ((SL_DC ^ SL_0) & not_value_bits) != 0);
+
+// The vector's value, the left element the most significant, when it has
+// 1 to 32 elements of '0', '1', 'L' and 'H'.
+inline bool binary_value(tarn_array a, uint32_t& value) {
+  const uint32_t n = a.bounds->len;
+  if (n - 1 >= 32) return false;  // null (wrapped) or longer
+  uint32_t v = 0;
+  uint8_t other = 0;
+  for (uint32_t i = 0; i < n; i++) {
+    const uint8_t e = a.base[i];
+    other |= (e ^ SL_0) & not_value_bits;
+    v = v << 1 | (e & 1);
+  }
+  value = v;
+  return other == 0;
+}
+
+// The n (1 to 32) low bits of `sum` as a fresh (n-1 downto 0) vector.
+inline bool binary_result(tarn_array* res, uint32_t sum, uint32_t n) {
+  uint8_t* e = tarn_arrays::try_new_result(res, static_cast<int32_t>(n) - 1, 0, DIR_DOWNTO, n);
+  if (e == nullptr) return false;
+  for (uint32_t i = n; i-- > 0; sum >>= 1) e[i] = static_cast<uint8_t>(SL_0 + (sum & 1));
+  return true;
+}
+
+inline bool fast_plus(tarn_array* res, tarn_array l, tarn_array r) {
+  uint32_t lv, rv;
+  if (!binary_value(l, lv) || !binary_value(r, rv)) return false;
+  const uint32_t n = l.bounds->len > r.bounds->len ? l.bounds->len : r.bounds->len;
+  return binary_result(res, lv + rv, n);
+}
+// The integer modulo 2^32 is its two's complement, whose low bits the
+// package's conversion of it to the result's length keeps.
+inline bool fast_plus(tarn_array* res, tarn_array l, int32_t r) {
+  uint32_t lv;
+  return binary_value(l, lv) && binary_result(res, lv + static_cast<uint32_t>(r), l.bounds->len);
+}
 
 }  // namespace ieee_arith

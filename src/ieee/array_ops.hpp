@@ -11,6 +11,7 @@
 #include "orb-lib.hpp"
 #include "orb-rtis.hpp"
 #include "orb-stack2.hpp"
+#include "orb-unithread.hpp"
 
 // An array of one-byte elements with an integer index (bit_vector,
 // std_logic_vector, unsigned, ...): the elements, left to right, and the
@@ -42,23 +43,46 @@ using element_of = std::remove_cv_t<std::remove_pointer_t<decltype(Pair::base)>>
 template <class Pair>
 using bounds_of = std::remove_cv_t<std::remove_pointer_t<decltype(Pair::bounds)>>;
 
-// Fills `res` with a fresh result on the secondary stack, bounds record
-// first, and returns its (writable) elements. One allocation holds both:
+// A fresh result on the secondary stack is one block, bounds record first:
 // the elements start at the next 16-byte boundary after the bounds, where a
 // second allocation would have put them.
 template <class Pair>
-element_of<Pair>* new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
-                             uint32_t len) {
+constexpr uint32_t bounds_room = (sizeof(bounds_of<Pair>) + 15) & ~uint32_t{15};
+template <class Pair>
+uint32_t result_bytes(uint32_t len) {
+  return len > UINT32_MAX - bounds_room<Pair> ? UINT32_MAX : bounds_room<Pair> + len;
+}
+template <class Pair>
+element_of<Pair>* place_result(Pair* res, void* block, int32_t left, int32_t right,
+                               tarn_dir_type dir, uint32_t len) {
   using B = bounds_of<Pair>;
   using index = decltype(B::left);
-  constexpr uint32_t bounds_room = (sizeof(B) + 15) & ~uint32_t{15};
-  auto* block = static_cast<uint8_t*>(__tarn_stack2_allocate(
-      len > UINT32_MAX - bounds_room ? UINT32_MAX : bounds_room + len));
-  auto* b = reinterpret_cast<B*>(block);
+  auto* b = static_cast<B*>(block);
   *b = B{static_cast<index>(left), static_cast<index>(right), dir, len};
-  auto* e = reinterpret_cast<element_of<Pair>*>(block + bounds_room);
+  auto* e = reinterpret_cast<element_of<Pair>*>(static_cast<uint8_t*>(block) + bounds_room<Pair>);
   *res = Pair{e, b};
   return e;
+}
+
+// Fills `res` with a fresh result and returns its (writable) elements.
+template <class Pair>
+element_of<Pair>* new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
+                             uint32_t len) {
+  void* block = orb::stack2::allocate(orb::stack2::thread_stack2(), result_bytes<Pair>(len));
+  return place_result(res, block, left, right, dir, len);
+}
+
+// The same when the secondary stack's first chunk has room for the result
+// (orb::stack2::try_allocate); null, with `res` untouched, otherwise. A
+// fast path whose general path gives the same result uses it and hands the
+// rare case over whole, so that its own common path makes no call.
+template <class Pair>
+element_of<Pair>* try_new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
+                                 uint32_t len) {
+  stack2_type* s = orb::unithread::get_stack2();
+  void* block = s != nullptr ? orb::stack2::try_allocate(s, result_bytes<Pair>(len)) : nullptr;
+  if (block == nullptr) return nullptr;
+  return place_result(res, block, left, right, dir, len);
 }
 
 // Results of the package functions: indexed (1 to len) or (len-1 downto 0).
