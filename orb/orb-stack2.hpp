@@ -44,7 +44,7 @@ void* allocate_in_chunks(stack2_type* s, uint32_t size);
 // (the new top, the mark after the block, stays in the chunk, as
 // `allocate_in_chunks` keeps it); null otherwise. The test is in 32 bits
 // without a sum that could wrap; larger sizes find no room here.
-inline void* try_allocate(stack2_type* s, uint32_t size) {
+[[gnu::always_inline]] inline void* try_allocate(stack2_type* s, uint32_t size) {
   constexpr uint32_t largest = initial_chunk_size - 16;
   if (size > largest) return nullptr;
   const uint32_t rounded = (size + 15) & ~uint32_t{15};

@@ -53,7 +53,7 @@ uint32_t result_bytes(uint32_t len) {
   return len > UINT32_MAX - bounds_room<Pair> ? UINT32_MAX : bounds_room<Pair> + len;
 }
 template <class Pair>
-element_of<Pair>* place_result(Pair* res, void* block, int32_t left, int32_t right,
+[[gnu::always_inline]] inline element_of<Pair>* place_result(Pair* res, void* block, int32_t left, int32_t right,
                                tarn_dir_type dir, uint32_t len) {
   using B = bounds_of<Pair>;
   using index = decltype(B::left);
@@ -77,7 +77,7 @@ element_of<Pair>* new_result(Pair* res, int32_t left, int32_t right, tarn_dir_ty
 // fast path whose general path gives the same result uses it and hands the
 // rare case over whole, so that its own common path makes no call.
 template <class Pair>
-element_of<Pair>* try_new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
+[[gnu::always_inline]] inline element_of<Pair>* try_new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
                                  uint32_t len) {
   stack2_type* s = orb::unithread::get_stack2();
   void* block = s != nullptr ? orb::stack2::try_allocate(s, result_bytes<Pair>(len)) : nullptr;
