@@ -111,7 +111,21 @@ template <class Pair>
 bool eq(Pair l, Pair r) {
   uint32_t n = length(l);
   if (n != length(r)) return false;
-  // Short vectors, the common operands, compare in place without a call.
+  // Short vectors, the common operands, compare in place without a call:
+  // up to 8 elements as words of a constant length (a memcmp of a constant
+  // length is compiled inline), longer ones element by element.
+  switch (n) {
+    case 0: return true;
+    case 1: return std::memcmp(l.base, r.base, 1) == 0;
+    case 2: return std::memcmp(l.base, r.base, 2) == 0;
+    case 3: return std::memcmp(l.base, r.base, 3) == 0;
+    case 4: return std::memcmp(l.base, r.base, 4) == 0;
+    case 5: return std::memcmp(l.base, r.base, 5) == 0;
+    case 6: return std::memcmp(l.base, r.base, 6) == 0;
+    case 7: return std::memcmp(l.base, r.base, 7) == 0;
+    case 8: return std::memcmp(l.base, r.base, 8) == 0;
+    default: break;
+  }
   if (n <= 16) {
     for (uint32_t i = 0; i < n; i++)
       if (l.base[i] != r.base[i]) return false;
