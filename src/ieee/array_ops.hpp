@@ -64,25 +64,34 @@ template <class Pair>
   return e;
 }
 
-// Fills `res` with a fresh result and returns its (writable) elements.
-template <class Pair>
-element_of<Pair>* new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
-                             uint32_t len) {
-  void* block = orb::stack2::allocate(orb::stack2::thread_stack2(), result_bytes<Pair>(len));
-  return place_result(res, block, left, right, dir, len);
-}
-
 // The same when the secondary stack's first chunk has room for the result
 // (orb::stack2::try_allocate); null, with `res` untouched, otherwise. A
 // fast path whose general path gives the same result uses it and hands the
 // rare case over whole, so that its own common path makes no call.
 template <class Pair>
-[[gnu::always_inline]] inline element_of<Pair>* try_new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
-                                 uint32_t len) {
+[[gnu::always_inline]] inline element_of<Pair>* try_new_result(Pair* res, int32_t left,
+                                                               int32_t right, tarn_dir_type dir,
+                                                               uint32_t len) {
   stack2_type* s = orb::unithread::get_stack2();
   void* block = s != nullptr ? orb::stack2::try_allocate(s, result_bytes<Pair>(len)) : nullptr;
   if (block == nullptr) return nullptr;
   return place_result(res, block, left, right, dir, len);
+}
+
+// Fills `res` with a fresh result and returns its (writable) elements: the
+// first chunk's bump inline, every other allocation out of line.
+template <class Pair>
+[[gnu::noinline]] element_of<Pair>* new_result_in_chunks(Pair* res, int32_t left, int32_t right,
+                                                         tarn_dir_type dir, uint32_t len) {
+  void* block = orb::stack2::allocate(orb::stack2::thread_stack2(), result_bytes<Pair>(len));
+  return place_result(res, block, left, right, dir, len);
+}
+template <class Pair>
+element_of<Pair>* new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
+                             uint32_t len) {
+  if (element_of<Pair>* e = try_new_result(res, left, right, dir, len)) [[likely]]
+    return e;
+  return new_result_in_chunks(res, left, right, dir, len);
 }
 
 // Results of the package functions: indexed (1 to len) or (len-1 downto 0).
