@@ -38,12 +38,14 @@ inline uint8_t* chunk_data(chunk_type* c) { return reinterpret_cast<uint8_t*>(c)
 // later chunk, or no room left in its own.
 void* allocate_in_chunks(stack2_type* s, uint32_t size);
 
-// The common allocation, a few bytes in the first chunk, which `create`
-// makes the marks 1 to initial_chunk_size and which stays: the top bumped
+// The common allocation, a few bytes in the first chunk: the top bumped
 // when it is in that chunk and the block ends before the chunk's last byte
 // (the new top, the mark after the block, stays in the chunk, as
-// `allocate_in_chunks` keeps it); null otherwise. The test is in 32 bits
-// without a sum that could wrap; larger sizes find no room here.
+// `allocate_in_chunks` keeps it); null otherwise. The first chunk holds
+// the marks 1 to initial_chunk_size whatever happens later: `create` makes
+// it so and `allocate_in_chunks` drops only chunks after the top's. The
+// test is in 32 bits without a sum that could wrap; larger sizes find no
+// room here.
 [[gnu::always_inline]] inline void* try_allocate(stack2_type* s, uint32_t size) {
   constexpr uint32_t largest = initial_chunk_size - 16;
   if (size > largest) return nullptr;
