@@ -13,11 +13,11 @@ using namespace design;
 namespace {
 constexpr const char* source = "../RTL/tx.vhdl";
 
-constexpr vector_value<2> v00{{SL_0, SL_0}};
-constexpr vector_value<2> v10{{SL_1, SL_0}};
-constexpr vector_value<2> v01{{SL_0, SL_1}};
-constexpr vector_value<4> v0000{{SL_0, SL_0, SL_0, SL_0}};
-constexpr vector_value<4> v1010{{SL_1, SL_0, SL_1, SL_0}};
+constexpr vector_constant<2> v00{{SL_0, SL_0}};
+constexpr vector_constant<2> v10{{SL_1, SL_0}};
+constexpr vector_constant<2> v01{{SL_0, SL_1}};
+constexpr vector_constant<4> v0000{{SL_0, SL_0, SL_0, SL_0}};
+constexpr vector_constant<4> v1010{{SL_1, SL_0, SL_1, SL_0}};
 constexpr uint8_t all_ones[10] = {SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1, SL_1};
 
 tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
@@ -28,9 +28,10 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
 // of them) tests its conditions without building the frame these need.
 
 // The ck_en = '1' branch of bit_cnt_proc.
-[[gnu::noinline]] void bit_cnt_proc_count(tx_instance* t, tx_bit_cnt_proc_area& d) {
+[[gnu::noinline]] void bit_cnt_proc_count(tx_instance* t) {
+  tx_bit_cnt_proc_area& d = t->bit_cnt_proc;
   vector_value<2> cnt_3 = vector_value<2>::of(t->cnt_3);
-  if (ieee__std_logic_1164__std_logic_vector_EQ(cnt_3.pair(), v10.pair())) {
+  if (ieee__std_logic_1164__std_logic_vector_EQ(cnt_3.pair(), v10.pair)) {
     assign_direct(t->ck3_en, d.ck3_en, SL_1);
     assign_direct(t->cnt_3, d.cnt_3, v00.elems);
   } else {
@@ -43,28 +44,45 @@ tx_instance* self(void* p) { return static_cast<tx_instance*>(p); }
   }
 }
 
+// tx_out <= data(0): the last statement of shift_data, which every run
+// executes.
+[[gnu::always_inline]] inline void shift_data_drive_tx_out(tx_instance* t, tx_shift_data_area& d) {
+  assign_direct(t->tx_out, d.tx_out, t->data[9]->value.e8);
+}
+
+// The two branches of shift_data that assign data on a rising edge. Each
+// ends the run itself with the process's last statement, so that the
+// process body reaches them by a jump and keeps no frame of its own.
+
 // data <= d_in & "01"
-[[gnu::noinline]] void shift_data_load(tx_instance* t, tx_shift_data_area& d) {
+[[gnu::noinline]] void shift_data_load(tx_instance* t) {
+  tx_shift_data_area& d = t->shift_data;
   stack2_mark mark = __tarn_stack2_mark();
   vector_value<8> d_in = vector_value<8>::of(t->d_in);
   tarn_array r;
-  ieee__std_logic_1164__std_logic_vector_CONCAT(&r, d_in.pair(), v01.pair());
+  ieee__std_logic_1164__std_logic_vector_CONCAT(&r, d_in.pair(), v01.pair);
   assign_direct(t->data, d.data, checked_result(r, 10, source, 79));
   __tarn_stack2_release(mark);
+  shift_data_drive_tx_out(t, d);
 }
 
-// data <= '1' & data(9 downto 1)
-[[gnu::noinline]] void shift_data_shift(tx_instance* t, tx_shift_data_area& d) {
-  uint8_t shifted[10];
-  shifted[0] = SL_1;
-  for (int i = 1; i < 10; i++) shifted[i] = t->data[i - 1]->value.e8;
-  assign_direct(t->data, d.data, shifted);
+// data <= '1' & data(9 downto 1): each element from the left takes the
+// value of its left neighbour. An assignment changes a driver, never a
+// signal's value, so each value is read as its element is assigned and
+// needs no copy held across the assignments.
+[[gnu::noinline]] void shift_data_shift(tx_instance* t) {
+  tx_shift_data_area& d = t->shift_data;
+  assign_direct(t->data[0], d.data[0], SL_1);
+#pragma GCC unroll 16
+  for (int i = 1; i < 10; i++) assign_direct(t->data[i], d.data[i], t->data[i - 1]->value.e8);
+  shift_data_drive_tx_out(t, d);
 }
 
 // The ck3_en = '1' branch of byte_time.
-[[gnu::noinline]] void byte_time_count(tx_instance* t, tx_byte_time_area& d) {
+[[gnu::noinline]] void byte_time_count(tx_instance* t) {
+  tx_byte_time_area& d = t->byte_time;
   vector_value<4> byte_timer = vector_value<4>::of(t->byte_timer);
-  if (ieee__std_logic_1164__std_logic_vector_EQ(byte_timer.pair(), v1010.pair())) {
+  if (ieee__std_logic_1164__std_logic_vector_EQ(byte_timer.pair(), v1010.pair)) {
     assign_direct(t->byte_timer, d.byte_timer, v1010.elems);
     assign_direct(t->shift_en, d.shift_en, SL_0);
   } else {
@@ -88,7 +106,7 @@ void work__tx__ARCH__rtl__bit_cnt_proc__PROC(void* instance) {
   } else if (rising_edge_of(t->clk)) {
     if (is_one(t->load)) assign_direct(t->cnt_3, d.cnt_3, v10.elems);
     if (is_one(t->ck_en))
-      bit_cnt_proc_count(t, d);
+      bit_cnt_proc_count(t);
     else
       assign_direct(t->ck3_en, d.ck3_en, SL_0);
   }
@@ -101,11 +119,11 @@ void work__tx__ARCH__rtl__shift_data__PROC(void* instance) {
     assign_direct(t->data, d.data, all_ones);
   } else if (rising_edge_of(t->clk)) {
     if (is_one(t->load) && t->shift_en->value.e8 == SL_0)
-      shift_data_load(t, d);
+      return shift_data_load(t);  // and tx_out <= data(0)
     else if (is_one(t->ck3_en))
-      shift_data_shift(t, d);
+      return shift_data_shift(t);  // and tx_out <= data(0)
   }
-  assign_direct(t->tx_out, d.tx_out, t->data[9]->value.e8);  // tx_out <= data(0)
+  shift_data_drive_tx_out(t, d);
 }
 
 void work__tx__ARCH__rtl__byte_time__PROC(void* instance) {
@@ -119,7 +137,7 @@ void work__tx__ARCH__rtl__byte_time__PROC(void* instance) {
       assign_direct(t->byte_timer, d.byte_timer, v0000.elems);
       assign_direct(t->shift_en, d.shift_en, SL_1);
     } else if (is_one(t->ck3_en)) {
-      byte_time_count(t, d);
+      byte_time_count(t);
     }
   }
 }

@@ -30,8 +30,8 @@ constexpr tarn_time clk_period = 20 * ns;
 constexpr int32_t ck_period_mult = 5;
 constexpr tarn_time ck_en_period = clk_period * ck_period_mult;
 
-constexpr vector_value<8> v00000000{{SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_0}};
-constexpr vector_value<8> v00000001{{SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_1}};
+constexpr vector_constant<8> v00000000{{SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_0}};
+constexpr vector_constant<8> v00000001{{SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_0, SL_1}};
 constexpr uint8_t dinp_initial[8] = {SL_0, SL_1, SL_0, SL_1, SL_0, SL_1, SL_0, SL_1};
 
 tx_tb_instance* self(void* p) { return static_cast<tx_tb_instance*>(p); }
@@ -39,23 +39,30 @@ tx_tb_instance* self(void* p) { return static_cast<tx_tb_instance*>(p); }
 
 extern "C" {
 
+// The signal a process drives and its driver are fixed by elaboration: the
+// processes that run for ever hold them across their waits.
 void work__tx_tb__ARCH__behavior__clk_p__PROC(void* instance) {
   tx_tb_instance* t = self(instance);
-  assign_direct(t->clk, t->clk_p.clk, SL_0);
-  __tarn_process_wait_timeout(clk_period / 2);
-  assign_direct(t->clk, t->clk_p.clk, SL_1);
-  __tarn_process_wait_timeout(clk_period / 2);
+  tarn_signal_ptr clk = t->clk;
+  uint8_t& driver = t->clk_p.clk;
+  for (;;) {  // the process statement's implicit loop
+    assign_direct(clk, driver, SL_0);
+    __tarn_process_wait_timeout(clk_period / 2);
+    assign_direct(clk, driver, SL_1);
+    __tarn_process_wait_timeout(clk_period / 2);
+  }
 }
 
 void work__tx_tb__ARCH__behavior__ck_en_p__PROC(void* instance) {
   tx_tb_instance* t = self(instance);
-  uint8_t& ck_en = t->ck_en_p.ck_en;
-  assign_direct(t->ck_en, ck_en, SL_0);
+  tarn_signal_ptr ck_en = t->ck_en;
+  uint8_t& driver = t->ck_en_p.ck_en;
+  assign_direct(ck_en, driver, SL_0);
   __tarn_process_wait_timeout(clk_period / 4);
   for (;;) {
-    assign_direct(t->ck_en, ck_en, SL_1);
+    assign_direct(ck_en, driver, SL_1);
     __tarn_process_wait_timeout(clk_period);
-    assign_direct(t->ck_en, ck_en, SL_0);
+    assign_direct(ck_en, driver, SL_0);
     __tarn_process_wait_timeout(ck_en_period - clk_period);
   }
 }
@@ -84,7 +91,7 @@ void work__tx_tb__ARCH__behavior__transmit_data__PROC(void* instance) {
     assign_direct(t->d_in, d.d_in, dinp.elems);
     stack2_mark mark = __tarn_stack2_mark();
     tarn_array next;
-    ieee__std_logic_unsigned__OPPlO1(&next, dinp.pair(), v00000001.pair());
+    ieee__std_logic_unsigned__OPPlO1(&next, dinp.pair(), v00000001.pair);
     assign_direct(t->dinp, d.dinp, checked_result(next, 8, source, 99));
     __tarn_stack2_release(mark);
     __tarn_process_wait_timeout(t->clk_period);
