@@ -88,6 +88,10 @@ void* __tarn_stack2_allocate(uint32_t size) {
   return orb::stack2::allocate(orb::stack2::thread_stack2(), size);
 }
 
-void __tarn_stack2_release(stack2_mark mark) { orb::stack2::thread_stack2()->top = mark; }
+// A mark comes from __tarn_stack2_mark, which made the stack: without one
+// there is nothing to release.
+void __tarn_stack2_release(stack2_mark mark) {
+  if (stack2_type* s = orb::unithread::get_stack2()) s->top = mark;
+}
 
 }  // extern "C"

@@ -107,8 +107,11 @@ TEST(SecondaryStack, FirstChunkServesABlockWhileTheTopStaysInIt) {
 }
 
 TEST(SecondaryStack, EntryPointsMarkAllocateRelease) {
-  // Allocating before any mark creates the thread's secondary stack.
+  // Releasing before any mark has nothing to release; allocating creates
+  // the thread's secondary stack.
   orb::unithread::set_stack2(nullptr);
+  __tarn_stack2_release(5);
+  EXPECT_EQ(orb::unithread::get_stack2(), nullptr);
   void* first = __tarn_stack2_allocate(20);
   stack2_type* s = orb::unithread::get_stack2();
   ASSERT_NE(s, nullptr);
