@@ -8,9 +8,6 @@
 
 namespace orb::stack2 {
 namespace {
-// Chunk data is aligned like the allocations made from it.
-constexpr size_t header_size = (sizeof(chunk_type) + 15) & ~size_t{15};
-
 // Every size and mark sum is computed in 64 bits: a 32-bit request near 2^32
 // would otherwise wrap in the rounding or in `top` + size and hand out a
 // block smaller than asked for.
@@ -28,18 +25,7 @@ chunk_type* new_chunk(uint64_t first, uint64_t size) {
 }
 
 uint64_t chunk_size(const chunk_type* c) { return uint64_t{c->last} - c->first + 1; }
-
-stack2_type* thread_stack2() {
-  stack2_type* s = unithread::get_stack2();
-  if (s == nullptr) [[unlikely]] {
-    s = create();
-    unithread::set_stack2(s);
-  }
-  return s;
-}
 }  // namespace
-
-uint8_t* chunk_data(chunk_type* c) { return reinterpret_cast<uint8_t*>(c) + header_size; }
 
 stack2_type* create() {
   auto* s = static_cast<stack2_type*>(std::malloc(sizeof(stack2_type)));
@@ -49,15 +35,16 @@ stack2_type* create() {
   return s;
 }
 
-void* allocate(stack2_type* s, uint32_t request) {
+stack2_type* create_for_thread() {
+  stack2_type* s = create();
+  unithread::set_stack2(s);
+  return s;
+}
+
+void* allocate_in_chunks(stack2_type* s, uint32_t request) {
   const uint64_t size = (uint64_t{request} + 15) & ~uint64_t{15};
   const uint64_t top = s->top;
   chunk_type* c = s->first;
-  // The common case: the top is in the first chunk, which has room.
-  if (top >= c->first && top + size <= c->last) [[likely]] {
-    s->top = static_cast<stack2_mark>(top + size);
-    return chunk_data(c) + (top - c->first);
-  }
   while (c != nullptr && !(c->first <= top && top <= c->last)) c = c->next;
   if (c != nullptr) {
     if (top + size <= c->last) {
@@ -101,6 +88,10 @@ void* __tarn_stack2_allocate(uint32_t size) {
   return orb::stack2::allocate(orb::stack2::thread_stack2(), size);
 }
 
-void __tarn_stack2_release(stack2_mark mark) { orb::stack2::thread_stack2()->top = mark; }
+// A mark comes from __tarn_stack2_mark, which made the stack: without one
+// there is nothing to release.
+void __tarn_stack2_release(stack2_mark mark) {
+  if (stack2_type* s = orb::unithread::get_stack2()) s->top = mark;
+}
 
 }  // extern "C"

@@ -83,6 +83,23 @@ TEST_F(Packages, VectorEqualityComparesLengthAndElementsOnly) {
   EXPECT_TRUE(ieee__std_logic_1164__std_logic_vector_EQ(down.a(), up.a()));
 }
 
+// Every length up to 9, and 16 and 17, equal and differing at the first,
+// a middle and the last element.
+TEST_F(Packages, VectorEqualityAtEveryShortLength) {
+  for (size_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17}) {
+    const std::string same = std::string(n, '1');
+    for (size_t at : {size_t{0}, n / 2, n - 1}) {
+      std::string other = same;
+      other[at] = 'H';
+      SCOPED_TRACE(same + " = " + other);
+      vec l(same), r(same), d(other);
+      EXPECT_TRUE(ieee__std_logic_1164__std_logic_vector_EQ(l.a(), r.a()));
+      EXPECT_FALSE(ieee__std_logic_1164__std_logic_vector_EQ(l.a(), d.a()));
+      EXPECT_FALSE(ieee__std_logic_1164__std_logic_vector_EQ(d.a(), l.a()));
+    }
+  }
+}
+
 TEST_F(Packages, ArrayOrdering) {
   struct Case {
     const char *l, *r;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "orb-stack2.hpp"
@@ -59,9 +60,58 @@ TEST(SecondaryStack, LargeRequestsGetChunksOfTheirOwn) {
   EXPECT_EQ(s->top, 20193u);
 }
 
+// Where a block goes from a given top: the first chunk (marks 1 to 8192)
+// serves it while the mark after the rounded block is still in the chunk,
+// else the block gets a chunk of its own after it. A top in a later chunk
+// never allocates from the first.
+TEST(SecondaryStack, FirstChunkServesABlockWhileTheTopStaysInIt) {
+  struct Case {
+    stack2_mark top;
+    uint32_t size;
+    bool in_first;      // else at the start of a new second chunk
+    stack2_mark after;  // the top after it
+  };
+  const Case cases[] = {
+      {1, 0, true, 1},
+      {1, 1, true, 17},
+      {1, 8176, true, 8177},
+      {1, 8177, false, 8193 + 8192},  // 8192 after rounding: the top would be 8193
+      {8161, 16, true, 8177},
+      {8161, 17, false, 8193 + 32},
+      {8177, 15, false, 8193 + 16},
+      {8177, 16, false, 8193 + 16},
+      {8145, 32, true, 8177},
+      {8192, 1, false, 8193 + 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.top) + " + " + std::to_string(c.size));
+    stack2_type* s = orb::stack2::create();
+    s->top = c.top;
+    void* p = orb::stack2::allocate(s, c.size);
+    EXPECT_EQ(s->top, c.after);
+    if (c.in_first) {
+      EXPECT_EQ(p, chunk_data(s->first) + (c.top - 1));
+      EXPECT_EQ(s->first->next, nullptr);
+    } else {
+      ASSERT_NE(s->first->next, nullptr);
+      EXPECT_EQ(p, chunk_data(s->first->next));
+    }
+  }
+  // The top in a second chunk, with room in the first: the block follows
+  // the top in its chunk.
+  stack2_type* s = orb::stack2::create();
+  orb::stack2::allocate(s, 9000);  // chunk 8193 to 17200
+  s->top = 8193 + 16;
+  EXPECT_EQ(orb::stack2::allocate(s, 16), chunk_data(s->last) + 16);
+  EXPECT_EQ(s->top, 8193u + 32u);
+}
+
 TEST(SecondaryStack, EntryPointsMarkAllocateRelease) {
-  // Allocating before any mark creates the thread's secondary stack.
+  // Releasing before any mark has nothing to release; allocating creates
+  // the thread's secondary stack.
   orb::unithread::set_stack2(nullptr);
+  __tarn_stack2_release(5);
+  EXPECT_EQ(orb::unithread::get_stack2(), nullptr);
   void* first = __tarn_stack2_allocate(20);
   stack2_type* s = orb::unithread::get_stack2();
   ASSERT_NE(s, nullptr);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "numeric_std.hpp"
+#include "orb-stack2.hpp"
+#include "orb-unithread.hpp"
 #include "package_rows.hpp"
 #include "std_logic_arith.hpp"
 #include "std_logic_unsigned.hpp"
@@ -305,6 +307,147 @@ TEST(StdLogicArith, FastSumsAgreeWithTheGeneralAdder) {
         EXPECT_EQ(show(fast), text(want, n, 0));
         __tarn_stack2_release(mark);
       }
+}
+
+// The design's sums, of a vector and an integer and of two vectors, read
+// and write their elements in groups of 4, 2 and 1 up to 32 elements; 33
+// and more, and any metavalue, take the general path. Every row's sum is
+// worked out by hand: the result has the length of the longer vector,
+// indexed (n-1 downto 0), and is the sum modulo 2^n; 'L' and 'H' count as
+// 0 and 1 and print as '0' and '1'; an unknown operand warns and gives all
+// 'X' (an unknown sum with an integer warns again on its way back).
+std::string ones(size_t n) { return std::string(n, '1'); }
+std::string zeros(size_t n) { return std::string(n, '0'); }
+
+std::vector<Row> vector_plus_integer_rows(const char* name, call run) {
+  std::vector<Row> rows = {
+      // Every length to the first of the general path, with a carry out of
+      // the top element and one that stops below it.
+      {name, run, {"0", "1"}, "1"},
+      {name, run, {"1", "1"}, "0"},
+      {name, run, {"01", "1"}, "10"},
+      {name, run, {"11", "1"}, "00"},
+      {name, run, {"011", "1"}, "100"},
+      {name, run, {"111", "1"}, "000"},
+      {name, run, {"1001", "1"}, "1010"},
+      {name, run, {"1111", "1"}, "0000"},
+      {name, run, {"01111", "1"}, "10000"},
+      {name, run, {"11111", "1"}, "00000"},
+      {name, run, {"011111", "1"}, "100000"},
+      {name, run, {"0111111", "1"}, "1000000"},
+      {name, run, {"1111111", "1"}, "0000000"},
+      {name, run, {"01111111", "1"}, "10000000"},
+      {name, run, {"11111111", "1"}, "00000000"},
+      {name, run, {"011111111", "1"}, "100000000"},
+      {name, run, {ones(31), "1"}, zeros(31)},
+      {name, run, {"0" + ones(31), "1"}, "1" + zeros(31)},
+      {name, run, {ones(32), "1"}, zeros(32)},
+      {name, run, {ones(33), "1"}, zeros(33)},
+      {name, run, {"0" + ones(32), "1"}, "1" + zeros(32)},
+      // Each element lands in its place, in every group.
+      {name, run, {"10000000", "0"}, "10000000"},
+      {name, run, {"00000001", "0"}, "00000001"},
+      {name, run, {"1100101", "0"}, "1100101"},
+      {name, run, {"0011010", "0"}, "0011010"},
+      {name, run, {"HLLHLHHL", "0"}, "10010110"},
+      {name, run, {"LHLHLHL", "1"}, "0101011"},
+      {name, run, {"1L", "1"}, "11"},
+      {name, run, {"H", "1"}, "0"},
+      // The integer counts modulo 2^n, negative ones and the extremes too.
+      {name, run, {"0000", "-1"}, "1111"},
+      {name, run, {"0101", "-5"}, "0000"},
+      {name, run, {"1010", "22"}, "0000"},
+      {name, run, {"0001", "2147483647"}, "0000"},
+      {name, run, {"00000000", "-2147483648"}, "00000000"},
+      {name, run, {zeros(32), "-2147483648"}, "1" + zeros(31)},
+      {name, run, {zeros(32), "2147483647"}, "0" + ones(31)},
+      {name, run, {zeros(32), "-1"}, ones(32)},
+      {name, run, {zeros(33), "-1"}, ones(33)},
+  };
+  // A metavalue in any group, of any kind, goes to the general path.
+  for (const char* v : {"X000000", "0U00000", "0000Z00", "00000W0", "000000-"})
+    rows.push_back({name, run, {v, "1"}, "XXXXXXX", {x, x}});
+  rows.push_back({name, run, {"1" + ones(31) + "X", "1"}, std::string(33, 'X'), {x, x}});
+  return rows;
+}
+
+TEST(StdLogicArith, SumsOfAVectorAndAnInteger) {
+  for (const auto& [name, run] : {std::pair{"std_logic_unsigned OPPlO2", fn(ieee__std_logic_unsigned__OPPlO2)},
+                                  std::pair{"OPPlO5", fn(ieee__std_logic_arith__OPPlO5)},
+                                  std::pair{"OPPlO17", fn(ieee__std_logic_arith__OPPlO17)}})
+    run_rows(vector_plus_integer_rows(name, run), source);
+}
+
+std::vector<Row> vector_plus_vector_rows(const char* name, call run) {
+  return {
+      {name, run, {"1", "1"}, "0"},
+      {name, run, {"1", "0011"}, "0100"},
+      {name, run, {"0011", "1"}, "0100"},
+      {name, run, {"1111", "1"}, "0000"},
+      {name, run, {"011", "01"}, "100"},
+      {name, run, {"01111111", "00000001"}, "10000000"},
+      {name, run, {"11111111", "00000001"}, "00000000"},
+      {name, run, {"10110", "1101011"}, "0000001"},
+      {name, run, {"HLHL", "LHLH"}, "1111"},
+      // 2^31 - 1 twice is 2^32 - 2; 2^32 - 1 twice is 2^33 - 2.
+      {name, run, {ones(31), ones(31)}, ones(30) + "0"},
+      {name, run, {ones(32), ones(32)}, ones(31) + "0"},
+      {name, run, {ones(32), "1"}, zeros(32)},
+      {name, run, {"1", ones(32)}, zeros(32)},
+      {name, run, {ones(33), "1"}, zeros(33)},
+      {name, run, {"1", ones(33)}, zeros(33)},
+      {name, run, {ones(32), ones(33)}, "0" + ones(31) + "0"},
+      // Each unknown operand warns once.
+      {name, run, {"0X", "01"}, "XX", {x}},
+      {name, run, {"01", "0U"}, "XX", {x}},
+      {name, run, {"0-", "W1"}, "XX", {x, x}},
+      {name, run, {"0000000Z", "00000001"}, "XXXXXXXX", {x}},
+      {name, run, {"1", "0000X00"}, "XXXXXXX", {x}},
+  };
+}
+
+TEST(StdLogicArith, SumsOfTwoVectors) {
+  for (const auto& [name, run] : {std::pair{"std_logic_unsigned OPPlO1", fn(ieee__std_logic_unsigned__OPPlO1)},
+                                  std::pair{"OPPlO1", fn(ieee__std_logic_arith__OPPlO1)},
+                                  std::pair{"OPPlO13", fn(ieee__std_logic_arith__OPPlO13)}})
+    run_rows(vector_plus_vector_rows(name, run), source);
+}
+
+// A sum whose result no longer fits in the secondary stack's first chunk
+// is the general path's, with the same elements and bounds; one that just
+// fits is the fast path's, in the chunk's last bytes. The marks of the
+// first chunk are 1 to 8192 and a result of up to 16 elements takes 32
+// bytes: from the top 8161 on it does not fit.
+TEST(StdLogicArith, SumsAtTheEndOfTheFirstChunk) {
+  struct Case {
+    stack2_mark top;
+    bool in_first_chunk;
+  };
+  const Case cases[] = {{8129, true}, {8145, true}, {8161, false}, {8177, false}};
+  stack2_mark mark = __tarn_stack2_mark();
+  stack2_type* s = orb::unithread::get_stack2();
+  ASSERT_EQ(s->top, 1u) << "the test needs an empty secondary stack";
+  const uint8_t* chunk_end = orb::stack2::chunk_data(s->first) + orb::stack2::initial_chunk_size;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.top);
+    vec l("0111"), r("0001");
+    for (int form = 0; form < 2; form++) {
+      __tarn_stack2_allocate(c.top - s->top);
+      ASSERT_EQ(s->top, c.top);
+      tarn_array res{};
+      if (form == 0)
+        ieee__std_logic_unsigned__OPPlO2(&res, l.a(), 1);
+      else
+        ieee__std_logic_unsigned__OPPlO1(&res, l.a(), r.a());
+      EXPECT_EQ(show(res), "1000");
+      const uint8_t* first_data = orb::stack2::chunk_data(s->first);
+      EXPECT_EQ(res.base >= first_data && res.base < chunk_end, c.in_first_chunk);
+      if (c.in_first_chunk) {
+        EXPECT_EQ(res.base, first_data + (c.top - 1) + 16);
+      }
+      __tarn_stack2_release(mark);
+    }
+  }
 }
 
 }  // namespace

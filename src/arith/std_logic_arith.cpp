@@ -375,72 +375,45 @@ uint8_t make_binary(uint8_t a) {
 
 namespace {
 
-// Operands of '0', '1', 'L' and 'H' only raise no warning and add as plain
-// binary numbers: the common case, done without the conversions. This is
-// exact because make_binary of such an operand is the operand itself, and
-// the general path's sum is then (L + R) modulo 2^length. A null operand
-// takes the general path, whose conversion fails on it.
-// binary_bit: 0 or 1 for '0', '1', 'L' and 'H', 2 for the values that make
-// an operand unknown.
-constexpr uint8_t binary_bit[9] = {2, 2, 0, 1, 2, 2, 0, 1, 2};
-
-bool binary_value(tarn_array a, uint64_t& v) {
-  const uint32_t n = a.bounds->len;
-  if (n > 62) return false;
-  uint64_t acc = 0;
-  for (uint32_t i = 0; i < n; i++) {
-    const uint8_t e = a.base[i];
-    if (e > SL_DC) return false;
-    const uint8_t b = binary_bit[e];
-    if (b > 1) return false;
-    acc = acc * 2 + b;
-  }
-  v = acc;
-  return true;
-}
-
-// The n low bits of v as a vector (n-1 downto 0).
-tarn_array binary_result(uint64_t v, uint32_t n) {
-  tarn_array res;
-  uint8_t* e = new_descending(&res, n);
-  for (uint32_t i = n; i-- > 0;) {
-    e[i] = static_cast<uint8_t>(SL_0 + (v & 1));
-    v >>= 1;
-  }
-  return res;
-}
-
-// "+" of two unsigned operands and of an unsigned and an integer, the sums
-// the design makes, with the fast path above.
-inline void plus_unsigned(tarn_array* res, tarn_array l, tarn_array r) {
-  uint64_t lv, rv;
-  uint32_t n = l.bounds->len > r.bounds->len ? l.bounds->len : r.bounds->len;
-  if (binary_value(l, lv) && binary_value(r, rv) && l.bounds->len > 0 && r.bounds->len > 0) {
-    *res = binary_result(lv + rv, n);
-    return;
-  }
-  *res = add_sub(operand_U(l), operand_U(r), false);
-}
-inline void plus_unsigned_integer(tarn_array* res, tarn_array l, int32_t r) {
-  uint64_t lv;
-  if (binary_value(l, lv) && l.bounds->len > 0) {
-    *res = binary_result(lv + static_cast<uint64_t>(int64_t{r}), l.bounds->len);
-    return;
-  }
-  *res = add_sub(operand_U(l), operand_I(r), false);
-}
-
-// "+" by the kinds of its operands: the sums the design makes, of two
-// unsigned operands and of an unsigned and an integer, take the fast path
-// in both the unsigned and the std_logic_vector result.
-template <kind LK, kind RK>
-inline void plus_form(tarn_array* res, const operand& l, const operand& r) {
-  if constexpr (LK == U && RK == U)
-    plus_unsigned(res, l.v, r.v);
-  else if constexpr (LK == U && RK == I)
-    plus_unsigned_integer(res, l.v, r.i);
+// "+" by the kinds of its operands. The sums the design makes, of two
+// unsigned operands and of an unsigned and an integer, try the fast forms
+// first, in both the unsigned and the std_logic_vector result; the general
+// path is a call of its own so that the fast one saves no registers.
+template <kind K>
+struct argument_of {
+  using type = tarn_array;
+};
+template <>
+struct argument_of<I> {
+  using type = int32_t;
+};
+template <>
+struct argument_of<L> {
+  using type = uint8_t;
+};
+template <kind K>
+using argument = typename argument_of<K>::type;
+template <kind K>
+operand operand_of(argument<K> x) {
+  if constexpr (K == U)
+    return operand_U(x);
+  else if constexpr (K == S)
+    return operand_S(x);
+  else if constexpr (K == I)
+    return operand_I(x);
   else
-    *res = add_sub(l, r, false);
+    return operand_L(x);
+}
+
+template <kind LK, kind RK>
+[[gnu::noinline]] void general_plus(tarn_array* res, argument<LK> l, argument<RK> r) {
+  *res = add_sub(operand_of<LK>(l), operand_of<RK>(r), false);
+}
+template <kind LK, kind RK>
+inline void plus_form(tarn_array* res, argument<LK> l, argument<RK> r) {
+  if constexpr (LK == U && (RK == U || RK == I))
+    if (ieee_arith::fast_plus(res, l, r)) return;
+  general_plus<LK, RK>(res, l, r);
 }
 
 }  // namespace
@@ -471,7 +444,7 @@ void ieee__std_logic_arith__ELAB_BODY() {
 #define DEFINE_PLUS(name, n, lk, rk)                                                             \
   extern "C" void ieee__std_logic_arith__##name##O##n(tarn_array* res, STD_LOGIC_ARITH_T_##lk l, \
                                                       STD_LOGIC_ARITH_T_##rk r) {                \
-    plus_form<lk, rk>(res, operand_##lk(l), operand_##rk(r));                                    \
+    plus_form<lk, rk>(res, l, r);                                                                \
   }
 #define DEFINE_MINUS(name, n, lk, rk) DEFINE_ADD(name, n, lk, rk, true)
 #define DEFINE_MUL(name, n, lk, rk)                                                              \

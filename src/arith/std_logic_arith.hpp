@@ -1,7 +1,10 @@
 // Package ieee.std_logic_arith: arithmetic on the vector types unsigned and
 // signed, its run-time description and its compiled functions.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "array_ops.hpp"
 #include "std_logic_1164.hpp"
@@ -153,5 +156,111 @@ enum make_binary_form : uint8_t {
 tarn_array make_binary(tarn_array a, make_binary_form form);
 // The scalar form, for std_ulogic operands.
 uint8_t make_binary(uint8_t a);
+
+// The sums the design makes, "+" of two unsigned vectors and of an
+// unsigned vector and an integer, on operands of '0', '1', 'L' and 'H'
+// only: such operands raise no warning, make_binary leaves their value as
+// it is, and the package's result is then the plain sum modulo
+// 2^(result length), (n-1 downto 0). The fast forms below compute that for
+// vectors of 1 to 32 elements (the sum modulo 2^32 keeps every bit of the
+// result) whose result fits in the secondary stack's first chunk, and
+// return false, with nothing written, for every other case (metavalues,
+// null or longer vectors, a full chunk), which the general path takes.
+
+// The std_ulogic positions of '0', '1', 'L' and 'H' (2, 3, 6 and 7) are
+// those whose bits, bits 0 and 2 left out, read binary 010; bit 0 is the
+// value.
+inline constexpr uint8_t not_value_bits = 0xFA;
+static_assert(((SL_0 ^ SL_0) & not_value_bits) == 0 && ((SL_1 ^ SL_0) & not_value_bits) == 0 &&
+              ((SL_L ^ SL_0) & not_value_bits) == 0 && ((SL_H ^ SL_0) & not_value_bits) == 0);
+static_assert((SL_0 & 1) == 0 && (SL_1 & 1) == 1 && (SL_L & 1) == 0 && (SL_H & 1) == 1);
+static_assert(((SL_U ^ SL_0) & not_value_bits) != 0 && ((SL_X ^ SL_0) & not_value_bits) != 0 &&
+              ((SL_Z ^ SL_0) & not_value_bits) != 0 && ((SL_W ^ SL_0) & not_value_bits) != 0 &&
+              ((SL_DC ^ SL_0) & not_value_bits) != 0);
+
+// The operand is read and the result written a group of 4, 2 or 1
+// elements at a time, from the left, never past either's last element.
+// A group is one little-endian word, element i in byte i; a multiply
+// gathers the value bits (bit 0 of each byte) into a number, the left
+// element the most significant, and spreads a number's bits back to
+// bit 7 of each byte. In both the shifted copies of the bits land on
+// distinct positions, so no carry disturbs the bits taken.
+static_assert(std::endian::native == std::endian::little);
+template <uint32_t Width>
+struct element_group {
+  static constexpr uint32_t ones = Width == 4 ? 0x01010101 : Width == 2 ? 0x0101 : 0x01;
+  static constexpr uint32_t mask = (1u << Width) - 1;
+  // bit 0 of byte i to bit (top + Width - 1 - i)
+  static constexpr uint32_t gather = Width == 4 ? 0x08040201 : Width == 2 ? 0x0201 : 0x01;
+  static constexpr uint32_t top = 8 * (Width - 1);
+  // bit (Width - 1 - i) to bit 7 of byte i
+  static constexpr uint32_t spread = Width == 4   ? (1u << 4) | (1u << 13) | (1u << 22) | (1u << 31)
+                                     : Width == 2 ? (1u << 6) | (1u << 15)
+                                                  : 1u << 7;
+
+  static uint32_t load(const uint8_t* p) {
+    std::conditional_t<Width == 4, uint32_t, std::conditional_t<Width == 2, uint16_t, uint8_t>> w;
+    std::memcpy(&w, p, Width);
+    return w;
+  }
+  static void store(uint8_t* p, uint32_t w) {
+    std::conditional_t<Width == 4, uint32_t, std::conditional_t<Width == 2, uint16_t, uint8_t>> v =
+        static_cast<decltype(v)>(w);
+    std::memcpy(p, &v, Width);
+  }
+  // Reads the groups of this width while `left` holds one.
+  static void read(const uint8_t*& p, uint32_t& left, uint32_t& v, uint32_t& other) {
+    for (; left >= Width; left -= Width, p += Width) {
+      const uint32_t w = load(p);
+      other |= (w ^ ones * SL_0) & (ones * not_value_bits);
+      v = (v << Width) | ((((w & ones) * gather) >> top) & mask);
+    }
+  }
+  // Writes the next groups of this width while `left` holds one.
+  static void write(uint8_t*& e, uint32_t& left, uint32_t sum) {
+    for (; left >= Width; left -= Width, e += Width) {
+      const uint32_t bits = (sum >> (left - Width)) & mask;
+      store(e, (((bits * spread) >> 7) & ones) + ones * SL_0);
+    }
+  }
+};
+
+// The vector's value, the left element the most significant, when it has
+// 1 to 32 elements of '0', '1', 'L' and 'H'.
+[[gnu::always_inline]] inline bool binary_value(tarn_array a, uint32_t& value) {
+  uint32_t left = a.bounds->len;
+  if (left - 1 >= 32) return false;  // null (wrapped) or longer
+  const uint8_t* p = a.base;
+  uint32_t v = 0, other = 0;
+  element_group<4>::read(p, left, v, other);
+  element_group<2>::read(p, left, v, other);
+  element_group<1>::read(p, left, v, other);
+  value = v;
+  return other == 0;
+}
+
+// The n (1 to 32) low bits of `sum` as a fresh (n-1 downto 0) vector.
+[[gnu::always_inline]] inline bool binary_result(tarn_array* res, uint32_t sum, uint32_t n) {
+  uint8_t* e = tarn_arrays::try_new_result(res, static_cast<int32_t>(n) - 1, 0, DIR_DOWNTO, n);
+  if (e == nullptr) return false;
+  uint32_t left = n;
+  element_group<4>::write(e, left, sum);
+  element_group<2>::write(e, left, sum);
+  element_group<1>::write(e, left, sum);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool fast_plus(tarn_array* res, tarn_array l, tarn_array r) {
+  uint32_t lv, rv;
+  if (!binary_value(l, lv) || !binary_value(r, rv)) return false;
+  const uint32_t n = l.bounds->len > r.bounds->len ? l.bounds->len : r.bounds->len;
+  return binary_result(res, lv + rv, n);
+}
+// The integer modulo 2^32 is its two's complement, whose low bits the
+// package's conversion of it to the result's length keeps.
+[[gnu::always_inline]] inline bool fast_plus(tarn_array* res, tarn_array l, int32_t r) {
+  uint32_t lv;
+  return binary_value(l, lv) && binary_result(res, lv + static_cast<uint32_t>(r), l.bounds->len);
+}
 
 }  // namespace ieee_arith

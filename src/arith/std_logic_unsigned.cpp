@@ -34,6 +34,23 @@ uint32_t result_length(int32_t, tarn_array r) { return len(r); }
 uint32_t result_length(tarn_array l, uint8_t) { return len(l); }
 uint32_t result_length(uint8_t, tarn_array r) { return len(r); }
 
+// "+" of two vectors and of a vector and an integer, the sums the design
+// makes, try std_logic_arith's fast forms first; their result has the
+// length of the result variable. The general path is a call of its own so
+// that the fast one saves no registers.
+template <int32_t First, int32_t N, class L, class R>
+bool fast_sum(tarn_array* res, L l, R r) {
+  if constexpr (First == PLUS1 && (N == 1 || N == 2))
+    return ieee_arith::fast_plus(res, l, r);
+  else
+    return false;
+}
+template <int32_t First, int32_t N, class L, class R>
+[[gnu::noinline]] void general_add(tarn_array* res, L l, R r, void (*arith)(tarn_array*, L, R)) {
+  arith(res, l, r);
+  check_length(*res, result_length(l, r), First + N - 1);
+}
+
 }  // namespace
 
 extern "C" {
@@ -64,8 +81,8 @@ void ieee__std_logic_unsigned__ELAB_BODY() {
 #define DEFINE_ADD(name, n, lk, rk, first)                                   \
   extern "C" void ieee__std_logic_unsigned__##name##O##n(                    \
       tarn_array* res, STD_LOGIC_ARITH_T_##lk l, STD_LOGIC_ARITH_T_##rk r) { \
-    ARITH_FORM(name, ARITH_OVERLOAD_##n)(res, l, r);                         \
-    check_length(*res, result_length(l, r), first + n - 1);                  \
+    if (fast_sum<first, n>(res, l, r)) return;                               \
+    general_add<first, n>(res, l, r, ARITH_FORM(name, ARITH_OVERLOAD_##n));  \
   }
 #define DEFINE_PLUS(name, n, lk, rk) DEFINE_ADD(name, n, lk, rk, PLUS1)
 #define DEFINE_MINUS(name, n, lk, rk) DEFINE_ADD(name, n, lk, rk, MINUS1)

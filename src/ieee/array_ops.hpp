@@ -11,6 +11,7 @@
 #include "orb-lib.hpp"
 #include "orb-rtis.hpp"
 #include "orb-stack2.hpp"
+#include "orb-unithread.hpp"
 
 // An array of one-byte elements with an integer index (bit_vector,
 // std_logic_vector, unsigned, ...): the elements, left to right, and the
@@ -42,23 +43,55 @@ using element_of = std::remove_cv_t<std::remove_pointer_t<decltype(Pair::base)>>
 template <class Pair>
 using bounds_of = std::remove_cv_t<std::remove_pointer_t<decltype(Pair::bounds)>>;
 
-// Fills `res` with a fresh result on the secondary stack, bounds record
-// first, and returns its (writable) elements. One allocation holds both:
+// A fresh result on the secondary stack is one block, bounds record first:
 // the elements start at the next 16-byte boundary after the bounds, where a
 // second allocation would have put them.
 template <class Pair>
-element_of<Pair>* new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
-                             uint32_t len) {
+constexpr uint32_t bounds_room = (sizeof(bounds_of<Pair>) + 15) & ~uint32_t{15};
+template <class Pair>
+uint32_t result_bytes(uint32_t len) {
+  return len > UINT32_MAX - bounds_room<Pair> ? UINT32_MAX : bounds_room<Pair> + len;
+}
+template <class Pair>
+[[gnu::always_inline]] inline element_of<Pair>* place_result(Pair* res, void* block, int32_t left, int32_t right,
+                               tarn_dir_type dir, uint32_t len) {
   using B = bounds_of<Pair>;
   using index = decltype(B::left);
-  constexpr uint32_t bounds_room = (sizeof(B) + 15) & ~uint32_t{15};
-  auto* block = static_cast<uint8_t*>(__tarn_stack2_allocate(
-      len > UINT32_MAX - bounds_room ? UINT32_MAX : bounds_room + len));
-  auto* b = reinterpret_cast<B*>(block);
+  auto* b = static_cast<B*>(block);
   *b = B{static_cast<index>(left), static_cast<index>(right), dir, len};
-  auto* e = reinterpret_cast<element_of<Pair>*>(block + bounds_room);
+  auto* e = reinterpret_cast<element_of<Pair>*>(static_cast<uint8_t*>(block) + bounds_room<Pair>);
   *res = Pair{e, b};
   return e;
+}
+
+// The same when the secondary stack's first chunk has room for the result
+// (orb::stack2::try_allocate); null, with `res` untouched, otherwise. A
+// fast path whose general path gives the same result uses it and hands the
+// rare case over whole, so that its own common path makes no call.
+template <class Pair>
+[[gnu::always_inline]] inline element_of<Pair>* try_new_result(Pair* res, int32_t left,
+                                                               int32_t right, tarn_dir_type dir,
+                                                               uint32_t len) {
+  stack2_type* s = orb::unithread::get_stack2();
+  void* block = s != nullptr ? orb::stack2::try_allocate(s, result_bytes<Pair>(len)) : nullptr;
+  if (block == nullptr) return nullptr;
+  return place_result(res, block, left, right, dir, len);
+}
+
+// Fills `res` with a fresh result and returns its (writable) elements: the
+// first chunk's bump inline, every other allocation out of line.
+template <class Pair>
+[[gnu::noinline]] element_of<Pair>* new_result_in_chunks(Pair* res, int32_t left, int32_t right,
+                                                         tarn_dir_type dir, uint32_t len) {
+  void* block = orb::stack2::allocate(orb::stack2::thread_stack2(), result_bytes<Pair>(len));
+  return place_result(res, block, left, right, dir, len);
+}
+template <class Pair>
+element_of<Pair>* new_result(Pair* res, int32_t left, int32_t right, tarn_dir_type dir,
+                             uint32_t len) {
+  if (element_of<Pair>* e = try_new_result(res, left, right, dir, len)) [[likely]]
+    return e;
+  return new_result_in_chunks(res, left, right, dir, len);
 }
 
 // Results of the package functions: indexed (1 to len) or (len-1 downto 0).
@@ -87,7 +120,21 @@ template <class Pair>
 bool eq(Pair l, Pair r) {
   uint32_t n = length(l);
   if (n != length(r)) return false;
-  // Short vectors, the common operands, compare in place without a call.
+  // Short vectors, the common operands, compare in place without a call:
+  // up to 8 elements as words of a constant length (a memcmp of a constant
+  // length is compiled inline), longer ones element by element.
+  switch (n) {
+    case 0: return true;
+    case 1: return std::memcmp(l.base, r.base, 1) == 0;
+    case 2: return std::memcmp(l.base, r.base, 2) == 0;
+    case 3: return std::memcmp(l.base, r.base, 3) == 0;
+    case 4: return std::memcmp(l.base, r.base, 4) == 0;
+    case 5: return std::memcmp(l.base, r.base, 5) == 0;
+    case 6: return std::memcmp(l.base, r.base, 6) == 0;
+    case 7: return std::memcmp(l.base, r.base, 7) == 0;
+    case 8: return std::memcmp(l.base, r.base, 8) == 0;
+    default: break;
+  }
   if (n <= 16) {
     for (uint32_t i = 0; i < n; i++)
       if (l.base[i] != r.base[i]) return false;
