@@ -503,6 +503,14 @@ tarn_time deadline(int64_t delay) {
   return static_cast<tarn_time>(static_cast<uint64_t>(__tarn_now) + static_cast<uint64_t>(delay));
 }
 
+// The next cycle is at the current time, and this one ran no process: at
+// the highest time the simulation is over.
+[[gnu::noinline]] int32_t delta_without_runs() {
+  if (__tarn_now == std_time_high) return RUN_FINISHED;
+  current_delta++;
+  return RUN_RESUMED;
+}
+
 // `stats`: --stats is on, and the phases are timed; `plain`: the processes
 // run through the short path; `nets` and `postponed`: the design may have
 // signals in nets and postponed processes (see design_shape).
@@ -523,7 +531,8 @@ template <bool stats, bool plain, bool nets = true, bool postponed = true>
   if (client) [[unlikely]] next = client_next_time(next);
   if (next == __tarn_now) {
     // The status first: it is at hand, and seldom RUN_NONE.
-    if (status == RUN_NONE && __tarn_now == std_time_high) return RUN_FINISHED;
+    if (status == RUN_NONE) [[unlikely]]
+      return delta_without_runs();
     current_delta++;
     return RUN_RESUMED;
   }
