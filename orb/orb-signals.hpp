@@ -34,6 +34,8 @@ using guard_fn = bool (*)(void* instance);
 struct tarn_signal_flags {
   uint8_t order_state : 3;
   uint8_t unused : 1;
+  // Not kept: the change list below tells the waveform writers which
+  // signals had events.
   uint8_t cycle_event : 1;
   // Armed for the change list of the waveform writers (below).
   uint8_t dump_watch : 1;
@@ -382,7 +384,6 @@ inline void changes_read() {
     sig->flags.dump_watch = 0;
     changes.table[changes.count++] = sig;
   }
-  sig->flags.cycle_event = 1;
   if (process_type* const* procs = sig->event_processes) [[likely]] {
     processes::resume_list(procs);
   } else {

@@ -807,26 +807,6 @@ void write_snapshot() {
   put_marker("ESN");
 }
 
-// The first record, with the time in full: every dumped signal's bit is
-// tested, since the change list holds only what changed after it was
-// armed.
-void write_first_cycle() {
-  wave_section("CYC");
-  put_fixed64(processes::cycle_time);
-  st.in_cyc = true;
-  st.wave_time = processes::cycle_time;
-  int32_t prev = 0;
-  for (int32_t n = 1; n <= st.dump_table.last(); n++) {
-    tarn_signal_ptr sig = st.dump_table[n];
-    if (sig->flags.cycle_event == 0) continue;
-    put_uleb128(static_cast<uint32_t>(n - prev));
-    prev = n;
-    write_signal_value(sig);
-    sig->flags.cycle_event = 0;
-  }
-  put_byte(0);
-}
-
 void flush_cycles() {
   if (st.cyc.len == 0) return;
   put_bytes(st.cyc.text, st.cyc.len);
@@ -903,10 +883,49 @@ void put_changes(uint32_t nbr_words) {
   st.cyc.len = static_cast<uint32_t>(p - st.cyc.text);
 }
 
-// Hot path. A record holds the dumped signals whose cycle_event bit is set,
-// in number order, and clears the bit. After the first record, every
-// dumped signal that had an event since the previous call is on the change
-// list, so the list is visited instead of the dump table.
+// The dumped signals on the change list, as the bits of their numbers: the
+// number of words set.
+uint32_t mark_changes() {
+  bit_word* const changed = st.cyc.changed;
+  uint32_t* const words = st.cyc.changed_words;
+  uint32_t nbr_words = 0;
+  const signal_map numbers = st.cyc.numbers;  // in registers: the stores below could alias it
+  const tarn_signal_ptr* const list = signals::changes.table;
+  const int32_t count = signals::changes.count;
+  for (int32_t i = 0; i < count; i++) {
+    const int32_t n = numbers.find(list[i]);
+    if (n == 0) continue;  // watched by another writer only
+    const auto w = static_cast<uint32_t>(n) / word_bits;
+    if (changed[w] == 0) words[nbr_words++] = w;
+    changed[w] |= bit_word{1} << (static_cast<uint32_t>(n) % word_bits);
+  }
+  return nbr_words;
+}
+
+// The changes of the record, from the change list, and its end.
+void put_record_changes() {
+  const uint32_t nbr_words = mark_changes();
+  if (nbr_words != 0) put_changes(nbr_words);
+  st.cyc.text[st.cyc.len++] = 0;
+}
+
+// The first record, with the time in full. The change list holds every
+// dumped signal that had an event since it was armed with the file's
+// start or, with --dump-start, emptied after the snapshot: the changes
+// since the values the file last gave. The record's start is written
+// directly and the rest through the (empty) cycle buffer, emptied at once.
+void write_first_cycle() {
+  wave_section("CYC");
+  put_fixed64(processes::cycle_time);
+  st.in_cyc = true;
+  st.wave_time = processes::cycle_time;
+  cycle_room(st.cyc.record_room);
+  put_record_changes();
+  flush_cycles();
+}
+
+// Hot path. A record holds the dumped signals that had an event since the
+// previous one, in number order: those on the change list.
 void wave_cycle() {
   if (!st.in_cyc) [[unlikely]] {
     write_first_cycle();
@@ -917,25 +936,7 @@ void wave_cycle() {
     p = buf_lsleb128(p, t - st.wave_time);
     st.cyc.len = static_cast<uint32_t>(p - st.cyc.text);
     st.wave_time = t;
-    bit_word* const changed = st.cyc.changed;
-    uint32_t* const words = st.cyc.changed_words;
-    uint32_t nbr_words = 0;
-    const signal_map numbers = st.cyc.numbers;  // in registers: the stores below could alias it
-    const tarn_signal_ptr* const list = signals::changes.table;
-    const int32_t count = signals::changes.count;
-    // A signal on the list had an event since the previous record: its bit
-    // is set.
-    for (int32_t i = 0; i < count; i++) {
-      tarn_signal_ptr sig = list[i];
-      const int32_t n = numbers.find(sig);
-      if (n == 0) continue;  // watched by another writer only
-      sig->flags.cycle_event = 0;
-      const auto w = static_cast<uint32_t>(n) / word_bits;
-      if (changed[w] == 0) words[nbr_words++] = w;
-      changed[w] |= bit_word{1} << (static_cast<uint32_t>(n) % word_bits);
-    }
-    if (nbr_words != 0) put_changes(nbr_words);
-    st.cyc.text[st.cyc.len++] = 0;
+    put_record_changes();
   }
   signals::changes_read();
   if (st.to_stdout) flush_cycles();
@@ -953,7 +954,6 @@ void wave_window_cycle() {
   if (dump_select::in_window(processes::cycle_time)) {
     st.window_open = true;
     write_snapshot();
-    for (int32_t n = 1; n <= st.dump_table.last(); n++) st.dump_table[n]->flags.cycle_event = 0;
     std::fflush(st.wave_stream);
   }
   // The change list is emptied once each of its readers has read it.

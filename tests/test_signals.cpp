@@ -590,7 +590,7 @@ TEST(Update, ZeroDelayAssignmentMakesADeltaCycleWithAnEvent) {
     sig::update_signals();
     out += " val=" + std::to_string(s->value.e8) + " drv=" + std::to_string(s->driving_value.e8) +
            " last=" + std::to_string(s->last_value.e8);
-    out += s->event && s->active && s->flags.cycle_event ? " EA" : " BAD";
+    out += s->event && s->active ? " EA" : " BAD";
     out += s->last_event == 5 * ns && s->last_active == 5 * ns ? " times" : " BAD";
     out += " " + waveform(s);
     out += sig::find_next_time() == std_time_high ? " idle" : " BAD";
