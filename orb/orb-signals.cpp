@@ -1194,9 +1194,12 @@ void build_event_processes() {
   for (int32_t i = 0; i <= st.sig_table.last(); i++) {
     tarn_signal_ptr sig = sig_at(i);
     sig->direct_byte = nullptr;
-    if (sig->net == net_one_direct && mode_width(sig->mode) == 1)
-      sig->direct_byte =
-          static_cast<const uint8_t*>(sig->s.drivers[0].last_transaction->value_location);
+    sig->direct_current = nullptr;
+    if (sig->net == net_one_direct && mode_width(sig->mode) == 1) {
+      const driver_type& drv = sig->s.drivers[0];
+      sig->direct_byte = static_cast<const uint8_t*>(drv.last_transaction->value_location);
+      sig->direct_current = &drv.first_transaction->value;
+    }
     drop_event_processes(sig);
     int32_t n = 0;
     for (const action_list* a = sig->event_actions; a != nullptr; a = a->next) {

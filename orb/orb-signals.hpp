@@ -96,6 +96,10 @@ struct tarn_signal {
   // change after); null otherwise, and the update then takes the general
   // path.
   const uint8_t* direct_byte;
+  // With `direct_byte`: the value of its driver's current transaction,
+  // which the update keeps (a direct driver's current transaction never
+  // changes).
+  value_union* direct_current;
 };
 // Compiled code reads and writes these fields directly.
 static_assert(offsetof(tarn_signal, value) == 0);
@@ -405,7 +409,7 @@ inline void changes_read() {
   // Every flag raised before the update is on the clear list, which the
   // update lowers first, and the signal is chained once: it is not active.
   mark_inactive_active(sig, now);
-  value_union& v = sig->s.drivers[0].first_transaction->value;
+  value_union& v = *sig->direct_current;
   // Read once: the stores below could alias it as far as the compiler knows.
   const uint8_t b = *storage;
   v.e8 = b;
