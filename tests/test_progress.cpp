@@ -203,7 +203,7 @@ TEST(Progress, StatisticsEndWithTheSpeedLine) {
 // than ten seconds: nothing on the standard error but the usual, and the
 // dump unchanged.
 TEST(Progress, ShortRunInALogPrintsNothingMore) {
-  std::string a = testing::TempDir() + "plain.vcd", b = testing::TempDir() + "progress.vcd";
+  std::string a = testing::TempDir() + "progress-plain.vcd", b = testing::TempDir() + "progress.vcd";
   program_result plain = run_program(TX_TB_EXE, {"--stop-time=2us", "--vcd-nodate", "--vcd=" + a}, {}, "tx_tb");
   program_result with = run_program(TX_TB_EXE, {"--progress", "--stop-time=2us", "--vcd-nodate", "--vcd=" + b},
                                     {}, "tx_tb");

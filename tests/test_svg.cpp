@@ -515,7 +515,7 @@ TEST(Svg, ReadmePictureIsWhatItsRunCommandDraws) {
 }
 
 TEST(Svg, OtherOutputsAreTheSameWithThePicture) {
-  std::string a = tmp + "plain.vcd", b = tmp + "with.vcd";
+  std::string a = tmp + "svg-plain.vcd", b = tmp + "svg-with.vcd";
   program_result plain = run_program(TX_TB_EXE, {"--stop-time=2us", "--vcd-nodate", "--vcd=" + a});
   program_result with = run_program(TX_TB_EXE, {"--stop-time=2us", "--vcd-nodate", "--vcd=" + b,
                                                 "--svg=" + tmp + "with.svg"});
@@ -584,7 +584,7 @@ TEST(Svg, DesignRowsAndScopes) {
 // The second design's ports of every mode, generate iterations and nested
 // instances: the rows are the VCD's variables there too.
 TEST(Svg, SecondDesignRowsAreTheVcdVariables) {
-  std::string vcd = tmp + "types.vcd";
+  std::string vcd = tmp + "svg-types.vcd";
   node svg = parse_svg(svg_of_run(TYPES_EXE, {"--stop-time=1us", "--vcd=" + vcd}, "types.svg"));
   std::vector<std::string> paths;
   for (const row_view& r : rows_of(svg)) paths.push_back(r.path);
