@@ -8,9 +8,12 @@
    from an asm statement that declares every register clobbered, keeps only
    the stack pointer of the resumer, and orb_stack_yield, an ordinary call
    from a process, saves the process's registers and returns into the
-   resumer's asm statement without restoring any. They are not assembled
-   for the sanitizer build, whose switches all go through the announcing
-   wrapper.
+   resumer's asm statement without restoring any. Both leave by an
+   indirect jump to the return address rather than by a return: a return
+   to another stack's caller is always mispredicted by the processor's
+   return stack, while each jump has a target (or a few) of its own to
+   predict. They are not assembled for the sanitizer build, whose switches
+   all go through the announcing wrapper.
 
    In the sanitizer build a C++ wrapper of that name announces each switch
    to AddressSanitizer and calls this routine. */
@@ -52,7 +55,8 @@ orb_stack_resume_raw:           /* rdi = to, rsi = from */
         popq    %r12
         popq    %rbx
         popq    %rbp
-        ret
+        popq    %rcx
+        jmp     *%rcx
         .size   orb_stack_resume_raw, .-orb_stack_resume_raw
 
         .globl  orb_stack_yield
@@ -66,7 +70,8 @@ orb_stack_yield:                /* rdi = to, rsi = from */
         pushq   %r15
         movq    %rsp, (%rsi)
         movq    (%rdi), %rsp
-        ret
+        popq    %rcx
+        jmp     *%rcx
         .size   orb_stack_yield, .-orb_stack_yield
 #endif
 
@@ -110,7 +115,8 @@ orb_stack_resume_raw:           /* eax = to, edx = from */
         popl    %esi
         popl    %ebx
         popl    %ebp
-        ret
+        popl    %ecx
+        jmp     *%ecx
         .size   orb_stack_resume_raw, .-orb_stack_resume_raw
 
         .globl  orb_stack_yield
@@ -124,7 +130,8 @@ orb_stack_yield:                /* 4(%esp) = to, 8(%esp) = from */
         pushl   %edi
         movl    %esp, (%edx)
         movl    (%eax), %esp
-        ret
+        popl    %ecx
+        jmp     *%ecx
         .size   orb_stack_yield, .-orb_stack_yield
 #endif
 
