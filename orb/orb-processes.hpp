@@ -153,13 +153,16 @@ inline void resume_process(process_id id) { resume_process(tables.process_table[
 // Marks the processes of a list (none of them postponed, ending with null)
 // as resume_process() would, one by one.
 inline void resume_list(process_type* const* procs) {
+  process_type* p = *procs;
+  if (p == nullptr) return;
   process_type** end = tables.resume.end;
-  for (; *procs != nullptr; procs++) {
-    process_type& p = **procs;
-    if (p.resumed) continue;
-    p.resumed = true;
-    *end++ = &p;
-  }
+  do {
+    if (!p->resumed) {
+      p->resumed = true;
+      *end++ = p;
+    }
+    p = *++procs;
+  } while (p != nullptr);
   tables.resume.end = end;
 }
 
