@@ -390,7 +390,9 @@ TEST(Endings, AnInterruptFinishesEveryFileAndEndsByTheSignal) {
         run_child(TX_TB_EXE, args, out_to::file, {}, interrupt_when_running, wave + sig);
     EXPECT_EQ(r.status, 128 + (sig[0] == 'I' ? SIGINT : SIGTERM));
     EXPECT_EQ(r.err, i("simulation interrupted"));
-    if (c.stats) EXPECT_NE(r.out.find("Number of processes: 8\n"), std::string::npos);
+    if (c.stats) {
+      EXPECT_NE(r.out.find("Number of processes: 8\n"), std::string::npos);
+    }
     bool ok = false;
     const std::string text = gunzip(vcdgz, &ok);
     EXPECT_TRUE(ok);

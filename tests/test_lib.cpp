@@ -43,7 +43,7 @@ TEST(Lib, ReportLinesBelowTheStopLevel) {
       {true, "broken", 2, 100000000, "../TB/tx_tb.vhdl:99:5:@100ns:(assertion error): broken\n"},
       {false, "hello", 0, 0, "../TB/tx_tb.vhdl:99:5:@0ms:(report note): hello\n"},
       {false, "", 1, 1500, "../TB/tx_tb.vhdl:99:5:@1500fs:(report warning): \n"},
-      {true, "odd", 7, 20000000, "../TB/tx_tb.vhdl:99:5:@20ns:(assertion ???): odd\n"},
+      {true, "odd", 7, 20000000, "../TB/tx_tb.vhdl:99:5:@20ns:(assertion ?\?\?): odd\n"},
   };
   orb::options::severity_level = 8;  // nothing stops
   for (const Case& c : cases) {

@@ -597,12 +597,28 @@ TEST(Waves, EndingsWithoutASimulationEndFinishTheFile) {
 // once for the whole design.
 TEST(Waves, TypeContexts) {
   constexpr tarn_rtin_type_enum e8{.common = {TARN_RTIK_TYPE_E8, 0, 0, 0}, .name = "e", .nbr = 0, .names = nullptr};
-  constexpr tarn_rtin_subtype_array plain{.common = {TARN_RTIK_SUBTYPE_ARRAY, 0, 0, 0}};
+  constexpr tarn_rtin_subtype_array plain{.common = {TARN_RTIK_SUBTYPE_ARRAY, 0, 0, 0},
+                                          .name = nullptr,
+                                          .basetype = nullptr,
+                                          .bounds = 0,
+                                          .valsize = 0,
+                                          .sigsize = 0};
   // Bounds computed at elaboration: keyed by the object's instance even
   // though no depth says so.
   constexpr tarn_rtin_subtype_array complex{
-      .common = {TARN_RTIK_SUBTYPE_ARRAY, 0, tarn_rti_type_complex, 0}};
-  constexpr tarn_rtin_block arch{.common = {TARN_RTIK_ARCHITECTURE, 1, 0, 0}};
+      .common = {TARN_RTIK_SUBTYPE_ARRAY, 0, tarn_rti_type_complex, 0},
+      .name = nullptr,
+      .basetype = nullptr,
+      .bounds = 0,
+      .valsize = 0,
+      .sigsize = 0};
+  constexpr tarn_rtin_block arch{.common = {TARN_RTIK_ARCHITECTURE, 1, 0, 0},
+                                 .name = nullptr,
+                                 .loc = 0,
+                                 .parent = nullptr,
+                                 .size = 0,
+                                 .nbr_child = 0,
+                                 .children = nullptr};
   char mem[16];
   rti_context inst{mem, &arch};
   struct Case {
