@@ -338,7 +338,7 @@ extern update_chains chains;
 
 // Marks a signal known not to be active yet. `now`: the current time,
 // given by an update that has it at hand.
-[[gnu::always_inline]] inline void mark_inactive_active(tarn_signal_ptr sig, tarn_time now) {
+[[gnu::always_inline]] inline void mark_newly_active(tarn_signal_ptr sig, tarn_time now) {
   sig->active = true;
   sig->last_active = now;
   sig->clear_link = chains.clear_list;
@@ -346,7 +346,7 @@ extern update_chains chains;
 }
 [[gnu::always_inline]] inline void mark_active_inline(tarn_signal_ptr sig,
                                                       tarn_time now = __tarn_now) {
-  if (!sig->active) mark_inactive_active(sig, now);
+  if (!sig->active) mark_newly_active(sig, now);
 }
 
 // The change list of the waveform writers: the signals they dump whose
@@ -408,7 +408,7 @@ inline void changes_read() {
                                                       tarn_time now) {
   // Every flag raised before the update is on the clear list, which the
   // update lowers first, and the signal is chained once: it is not active.
-  mark_inactive_active(sig, now);
+  mark_newly_active(sig, now);
   value_union& v = *sig->direct_current;
   // Read once: the stores below could alias it as far as the compiler knows.
   const uint8_t b = *storage;

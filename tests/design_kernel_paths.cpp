@@ -36,6 +36,24 @@ void ticker(void* inst) {
   __tarn_process_wait_timeout(d->period);
 }
 
+// A wait on `sig` (none: no signal) with a time-out (none when negative),
+// through the general entries: true when it ended by its time-out.
+bool wait_on(tarn_signal_ptr sig, tarn_time timeout) {
+  if (timeout >= 0) __tarn_process_wait_set_timeout(timeout);
+  if (sig != nullptr) __tarn_process_wait_add_sensitivity(sig);
+  const bool timed_out = __tarn_process_wait_suspend();
+  __tarn_process_wait_close();
+  return timed_out;
+}
+const char* outcome(bool timed_out) { return timed_out ? "timeout" : "event"; }
+
+// Logs the value of a one-byte signal as "x=V".
+void log_x(const char* who, tarn_signal_ptr x) {
+  char what[16];
+  std::snprintf(what, sizeof what, "x=%d", x->value.e8);
+  log_line(who, what);
+}
+
 // ---- a lone delayed process ----
 
 // A process registered without a description, sensitive to nothing, that
@@ -94,17 +112,11 @@ void elab_rejected_resolved() {
 tarn_signal_ptr bnd_x;
 proc_data bnd_a{"A", 10 * ns, 0, 4}, bnd_b{"B", 10 * ns, 0, 4}, bnd_c{"C", 20 * ns, 0, 2},
     bnd_p{"P", 10 * ns, 0, 3};
-void watching(void*) {
-  char what[16];
-  std::snprintf(what, sizeof what, "x=%d", bnd_x->value.e8);
-  log_line("S", what);
-}
-bool wait_on(tarn_signal_ptr sig, tarn_time timeout);
-bool wait_on_x(tarn_time timeout) { return wait_on(bnd_x, timeout); }
+void watching(void*) { log_x("S", bnd_x); }
 void waiting(void*) {
   log_line("W", "start");
-  log_line("W", wait_on_x(15 * ns) ? "timeout" : "event");
-  log_line("W", wait_on_x(-1) ? "timeout" : "event");
+  log_line("W", outcome(wait_on(bnd_x, 15 * ns)));
+  log_line("W", outcome(wait_on(bnd_x, -1)));
   __tarn_process_wait_exit();
 }
 void driving(void*) {
@@ -138,14 +150,6 @@ void elab_boundaries() {
 // fall together.
 tarn_signal_ptr que_y;
 proc_data que_a{"A", 10 * ns, 0, 4};
-bool wait_on(tarn_signal_ptr sig, tarn_time timeout) {
-  if (timeout >= 0) __tarn_process_wait_set_timeout(timeout);
-  if (sig != nullptr) __tarn_process_wait_add_sensitivity(sig);
-  const bool timed_out = __tarn_process_wait_suspend();
-  __tarn_process_wait_close();
-  return timed_out;
-}
-const char* outcome(bool timed_out) { return timed_out ? "timeout" : "event"; }
 void queue_b(void*) {
   log_line("B");
   __tarn_process_wait_timeout(20 * ns);
@@ -193,13 +197,8 @@ void elab_queue() {
 // and at 10 ns: an event resumes S for the next delta cycle and PS for the
 // end of the time step.
 tarn_signal_ptr pev_x;
-void log_x(const char* who) {
-  char what[16];
-  std::snprintf(what, sizeof what, "x=%d", pev_x->value.e8);
-  log_line(who, what);
-}
-void pev_s(void*) { log_x("S"); }
-void pev_ps(void*) { log_x("PS"); }
+void pev_s(void*) { log_x("S", pev_x); }
+void pev_ps(void*) { log_x("PS", pev_x); }
 void pev_d(void*) {
   log_line("D");
   __tarn_signal_simple_assign_e8(pev_x, 1);
